@@ -18,14 +18,16 @@ typedef int32_t BassmodBool;
 #define BASSMOD_MUSIC_RAMP 1u
 #define BASSMOD_MUSIC_LOOP 4u
 
-/* Opens the output device (device -1 = the default) at the given rate; flags are reserved (0). */
+/* Readies audio output on a device (-1 = the default, the only one offered) at the given rate;
+ * flags are reserved (0). Fails when the system has no audio output. */
 typedef BassmodBool (*TBassmodInit)(int32_t device, uint32_t freq, uint32_t flags);
 /* Loads a module, replacing any loaded one. With mem = 0, file is a zero-terminated 8-bit path and
  * offset/length pick a part of the file (length 0 = to its end); otherwise file points at length
  * bytes in memory, offset bytes in. */
 typedef BassmodBool (*TBassmodMusicLoad)(BassmodBool mem, const void* file, uint32_t offset, uint32_t length,
                                          uint32_t flags);
-/* Starts the loaded module, reopening the device if a stop closed it. */
+/* Opens the output device and starts the loaded module; after a stop it goes on where it stopped.
+ * Fails when no module is loaded or the device cannot be opened. */
 typedef BassmodBool (*TBassmodMusicPlay)(void);
 /* Stops the music and closes the output device. */
 typedef BassmodBool (*TBassmodMusicStop)(void);

@@ -28,10 +28,6 @@ bool ModulePlayer::Init(int32_t device, uint32_t frequency) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     audioHeld_ = true;
     frequency_ = static_cast<int>(frequency);
-    if (!OpenDevice()) {
-        Shutdown();
-        return false;
-    }
     return true;
 }
 

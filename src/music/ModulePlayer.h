@@ -25,11 +25,11 @@ public:
     ModulePlayer(const ModulePlayer&) = delete;
     ModulePlayer& operator=(const ModulePlayer&) = delete;
 
-    // Takes a reference on SDL's audio subsystem and opens the default output device, paused.
+    // Takes a reference on SDL's audio subsystem. The device itself is open only while playing.
     bool Init(int32_t device, uint32_t frequency);
     // Replaces the loaded module; false (and nothing loaded) when the data is not a module.
     bool Load(std::span<const std::byte> data, Looping looping, VolumeRamping ramping);
-    // Starts the loaded module, reopening the device if it was closed.
+    // Opens the default output device and starts the loaded module there.
     bool Play();
     // Stops and closes the device; the module stays loaded.
     bool Stop();
