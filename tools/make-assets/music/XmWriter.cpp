@@ -37,6 +37,9 @@ constexpr uint8_t HasVolume = 0x04;
 constexpr uint8_t HasEffect = 0x08;
 constexpr uint8_t HasParameter = 0x10;
 constexpr uint8_t AllFields = HasNote | HasInstrument | HasVolume | HasEffect | HasParameter;
+constexpr std::size_t MaxCellBytes = 5;
+// The row and channel limits keep every packed pattern within its 16-bit size field.
+static_assert(MaxRows * MaxChannels * MaxCellBytes <= std::numeric_limits<uint16_t>::max());
 
 constexpr uint8_t EnvelopeOn = 0x01;
 constexpr uint8_t EnvelopeSustain = 0x02;
@@ -95,7 +98,6 @@ std::vector<std::byte> PackPattern(const Pattern& pattern, int channels) {
         if (fields & HasEffect) out.U8(cell.effect);
         if (fields & HasParameter) out.U8(cell.parameter);
     }
-    Require(out.Size() <= std::numeric_limits<uint16_t>::max(), "packed pattern larger than 65535 bytes");
     return out.Take();
 }
 
