@@ -84,8 +84,8 @@ void PutPad(xm::Pattern& pattern, const Progression& chords, int volume) {
 void PutCalmBass(xm::Pattern& pattern, const Progression& chords) {
     for (int bar = 0; bar < Bars; ++bar) {
         const uint8_t root = chords[static_cast<std::size_t>(bar)].root;
-        Put(pattern, bar * RowsPerBar, BassChannel, root, Bass, 44);
-        Put(pattern, bar * RowsPerBar + 8, BassChannel, root, Bass, 34);
+        Put(pattern, bar * RowsPerBar, BassChannel, root, Bass, 38);
+        Put(pattern, bar * RowsPerBar + 8, BassChannel, root, Bass, 30);
     }
 }
 
@@ -97,7 +97,7 @@ void PutDrivingBass(xm::Pattern& pattern, const Progression& chords) {
         int volume;
     };
     constexpr std::array<Step, 7> figure = {
-        {{0, 0, 50}, {3, 0, 34}, {6, 12, 42}, {8, 0, 48}, {11, 0, 34}, {12, 7, 42}, {14, 12, 40}}};
+        {{0, 0, 40}, {3, 0, 28}, {6, 12, 34}, {8, 0, 38}, {11, 0, 28}, {12, 7, 34}, {14, 12, 32}}};
     for (int bar = 0; bar < Bars; ++bar) {
         const uint8_t root = chords[static_cast<std::size_t>(bar)].root;
         for (const Step& step : figure) {
@@ -120,8 +120,8 @@ void PutBackbeat(xm::Pattern& pattern) {
         Put(pattern, start, KickChannel, N("C4"), Kick, 64);
         Put(pattern, start + 8, KickChannel, N("C4"), Kick, 60);
         if (bar % 2 == 1) Put(pattern, start + 10, KickChannel, N("C4"), Kick, 44);
-        Put(pattern, start + 4, SnareChannel, N("C4"), Snare, 50);
-        Put(pattern, start + 12, SnareChannel, N("C4"), Snare, 50);
+        Put(pattern, start + 4, SnareChannel, N("C4"), Snare, 60);
+        Put(pattern, start + 12, SnareChannel, N("C4"), Snare, 60);
     }
 }
 
@@ -131,13 +131,13 @@ void PutHalfTime(xm::Pattern& pattern) {
         const int start = bar * RowsPerBar;
         Put(pattern, start, KickChannel, N("C4"), Kick, 60);
         Put(pattern, start + 10, KickChannel, N("C4"), Kick, 40);
-        Put(pattern, start + 8, SnareChannel, N("C4"), Snare, 48);
+        Put(pattern, start + 8, SnareChannel, N("C4"), Snare, 58);
     }
 }
 
 // A rising snare roll over the last half bar, leading into the next pattern.
 void PutFill(xm::Pattern& pattern) {
-    constexpr std::array<std::pair<int, int>, 6> roll = {{{56, 26}, {58, 32}, {60, 38}, {61, 44}, {62, 50}, {63, 56}}};
+    constexpr std::array<std::pair<int, int>, 6> roll = {{{56, 30}, {58, 38}, {60, 46}, {61, 52}, {62, 58}, {63, 64}}};
     for (int row = 56; row < Rows; ++row) pattern.At(row, SnareChannel) = {};
     for (auto [row, volume] : roll) Put(pattern, row, SnareChannel, N("C4"), Snare, volume);
 }
@@ -174,7 +174,7 @@ xm::Pattern VerseA() {
     PutPad(pattern, Verse, 32);
     PutDrivingBass(pattern, Verse);
     PutBackbeat(pattern);
-    PutHats(pattern, 0, 26, 14);
+    PutHats(pattern, 0, 32, 18);
     PutMelody(pattern,
               {{0, N("E5")}, {4, N("C5")}, {6, N("D5")}, {8, N("E5")}, {12, N("G5")}, {14, N("E5")},
                {16, N("F5")}, {22, N("E5")}, {24, N("C5")}, {28, N("A4")},
@@ -189,7 +189,7 @@ xm::Pattern VerseB() {
     PutPad(pattern, Verse, 32);
     PutDrivingBass(pattern, Verse);
     PutBackbeat(pattern);
-    PutHats(pattern, 0, 26, 14);
+    PutHats(pattern, 0, 32, 18);
     PutMelody(pattern,
               {{0, N("A5")}, {4, N("G5")}, {6, N("E5")}, {8, N("C5")}, {10, N("D5")}, {12, N("E5")},
                {16, N("C6")}, {20, N("A5")}, {24, N("G5")}, {26, N("F5")}, {28, N("E5")}, {30, N("F5")},
