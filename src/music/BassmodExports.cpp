@@ -65,13 +65,21 @@ KUV_EXPORT BassmodBool BASSMOD_MusicLoad(BassmodBool mem, const void* file, uint
     }
 }
 
-KUV_EXPORT BassmodBool BASSMOD_MusicPlay() { return player.Play(); }
+KUV_EXPORT BassmodBool BASSMOD_MusicPlay() {
+    return player.Play();
+}
 
-KUV_EXPORT BassmodBool BASSMOD_MusicStop() { return player.Stop(); }
+KUV_EXPORT BassmodBool BASSMOD_MusicStop() {
+    return player.Stop();
+}
 
-KUV_EXPORT void BASSMOD_MusicFree() { player.FreeMusic(); }
+KUV_EXPORT void BASSMOD_MusicFree() {
+    player.FreeMusic();
+}
 
-KUV_EXPORT void BASSMOD_Free() { player.Shutdown(); }
+KUV_EXPORT void BASSMOD_Free() {
+    player.Shutdown();
+}
 
 // The entry points must keep the types the installer resolves them as.
 static_assert(std::is_same_v<decltype(&BASSMOD_Init), TBassmodInit>);

@@ -20,7 +20,9 @@ constexpr int32_t RepeatForever = -1;
 
 } // namespace
 
-ModulePlayer::~ModulePlayer() { Shutdown(); }
+ModulePlayer::~ModulePlayer() {
+    Shutdown();
+}
 
 bool ModulePlayer::Init(int32_t device, uint32_t frequency) {
     if (audioHeld_ || device != -1) return false;
@@ -101,8 +103,8 @@ void ModulePlayer::FillAudio(void* player, Uint8* stream, int bytes) {
     const std::size_t frames = bytes > 0 ? static_cast<std::size_t>(bytes) / (Channels * sizeof(int16_t)) : 0;
     std::size_t done = 0;
     while (self->module_ && done < frames) {
-        const std::size_t rendered = openmpt_module_read_interleaved_stereo(self->module_, self->frequency_,
-                                                                            frames - done, out + done * Channels);
+        const std::size_t rendered = openmpt_module_read_interleaved_stereo(
+            self->module_, self->frequency_, frames - done, out + done * Channels);
         if (rendered == 0) break;
         done += rendered;
     }

@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::size_t Rate = 44100;
 
-std::vector<std::byte> DemoBytes() { return xm::WriteXm(demo::ComposeDemoModule()); }
+std::vector<std::byte> DemoBytes() {
+    return xm::WriteXm(demo::ComposeDemoModule());
+}
 
 TEST(DemoModule, LoadsAsAThirtyToSixtySecondXm) {
     OpenmptModule loaded(DemoBytes());
@@ -52,13 +54,14 @@ TEST(DemoModule, SoundsThroughoutAndAcrossTheLoop) {
 TEST(DemoModule, CommittedFileIsTheComposersOutput) {
     std::ifstream file(KUV_SOURCE_DIR "/resources/release/kuv.xm", std::ios::binary);
     ASSERT_TRUE(file) << "resources/release/kuv.xm is missing";
-    const std::vector<char> committed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<char> committed((std::istreambuf_iterator<char>(file)),
+                                      std::istreambuf_iterator<char>());
     const std::vector<std::byte> composed = DemoBytes();
     EXPECT_LT(composed.size(), 300u * 1024);
     ASSERT_EQ(committed.size(), composed.size()) << "regenerate it with compose-module";
-    EXPECT_TRUE(std::equal(composed.begin(), composed.end(), committed.begin(),
-                           [](std::byte a, char b) { return a == static_cast<std::byte>(b); }))
-        << "regenerate it with compose-module";
+    EXPECT_TRUE(std::equal(composed.begin(), composed.end(), committed.begin(), [](std::byte a, char b) {
+        return a == static_cast<std::byte>(b);
+    })) << "regenerate it with compose-module";
 }
 
 } // namespace

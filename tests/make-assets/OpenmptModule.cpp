@@ -12,7 +12,8 @@ constexpr std::size_t Channels = 2;
 
 OpenmptModule::OpenmptModule(const std::vector<std::byte>& data)
     : module_(openmpt_module_create_from_memory2(data.data(), data.size(), Collect, this,
-                                                 openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr)) {}
+                                                 openmpt_error_func_ignore, nullptr, nullptr, nullptr,
+                                                 nullptr)) {}
 
 OpenmptModule::~OpenmptModule() {
     if (module_) openmpt_module_destroy(module_);
@@ -37,8 +38,8 @@ std::vector<int16_t> OpenmptModule::Render(double seconds) {
     std::vector<int16_t> samples(frames * Channels);
     std::size_t done = 0;
     while (done < frames) {
-        const std::size_t rendered =
-            openmpt_module_read_interleaved_stereo(module_, Rate, frames - done, samples.data() + done * Channels);
+        const std::size_t rendered = openmpt_module_read_interleaved_stereo(module_, Rate, frames - done,
+                                                                            samples.data() + done * Channels);
         if (rendered == 0) break;
         done += rendered;
     }

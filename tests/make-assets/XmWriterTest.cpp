@@ -1,5 +1,5 @@
-#include "OpenmptModule.h"
 #include "XmWriter.h"
+#include "OpenmptModule.h"
 
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
@@ -73,14 +73,14 @@ TEST(XmWriter, WritesTheHeaderFields) {
     EXPECT_EQ(At(bytes, 37), 0x1Au);
     EXPECT_EQ(U16(bytes, 58), 0x0104u);
     EXPECT_EQ(U32(bytes, 60), 276u);
-    EXPECT_EQ(U16(bytes, 64), 2u);    // orders
-    EXPECT_EQ(U16(bytes, 66), 1u);    // restart position
-    EXPECT_EQ(U16(bytes, 68), 2u);    // channels
-    EXPECT_EQ(U16(bytes, 70), 1u);    // patterns
-    EXPECT_EQ(U16(bytes, 72), 1u);    // instruments
-    EXPECT_EQ(U16(bytes, 74), 1u);    // linear frequency table
-    EXPECT_EQ(U16(bytes, 76), 3u);    // speed
-    EXPECT_EQ(U16(bytes, 78), 140u);  // BPM
+    EXPECT_EQ(U16(bytes, 64), 2u);   // orders
+    EXPECT_EQ(U16(bytes, 66), 1u);   // restart position
+    EXPECT_EQ(U16(bytes, 68), 2u);   // channels
+    EXPECT_EQ(U16(bytes, 70), 1u);   // patterns
+    EXPECT_EQ(U16(bytes, 72), 1u);   // instruments
+    EXPECT_EQ(U16(bytes, 74), 1u);   // linear frequency table
+    EXPECT_EQ(U16(bytes, 76), 3u);   // speed
+    EXPECT_EQ(U16(bytes, 78), 140u); // BPM
     EXPECT_EQ(At(bytes, 80), 0u);
     EXPECT_EQ(At(bytes, 81), 0u);
 }
@@ -91,12 +91,13 @@ TEST(XmWriter, PacksPatternCells) {
     EXPECT_EQ(U32(bytes, PatternStart), 9u);
     EXPECT_EQ(At(bytes, PatternStart + 4), 0u);
     EXPECT_EQ(U16(bytes, PatternStart + 5), 2u);
-    const std::vector<unsigned> packed = {49, 1, 0x50, 0x0F, 0x06,  // row 0: every field
-                                          0x80,                     // row 0: empty
-                                          0x81, 97,                 // row 1: key off
-                                          0x94, 0x30, 0x21};        // row 1: volume and parameter
+    const std::vector<unsigned> packed = {49,   1,    0x50, 0x0F, 0x06, // row 0: every field
+                                          0x80,                         // row 0: empty
+                                          0x81, 97,                     // row 1: key off
+                                          0x94, 0x30, 0x21};            // row 1: volume and parameter
     ASSERT_EQ(U16(bytes, PatternStart + 7), packed.size());
-    for (std::size_t i = 0; i < packed.size(); ++i) EXPECT_EQ(At(bytes, PatternStart + 9 + i), packed[i]) << i;
+    for (std::size_t i = 0; i < packed.size(); ++i)
+        EXPECT_EQ(At(bytes, PatternStart + 9 + i), packed[i]) << i;
 }
 
 TEST(XmWriter, WritesInstrumentAndDeltaCodedSamples) {
@@ -104,32 +105,33 @@ TEST(XmWriter, WritesInstrumentAndDeltaCodedSamples) {
     const std::size_t instrument = PatternStart + 9 + 11;
     EXPECT_EQ(U32(bytes, instrument), 263u);
     EXPECT_EQ(Text(bytes, instrument + 4, 4), "both");
-    EXPECT_EQ(U16(bytes, instrument + 27), 2u);   // samples
-    EXPECT_EQ(U32(bytes, instrument + 29), 40u);  // sample header size
+    EXPECT_EQ(U16(bytes, instrument + 27), 2u);  // samples
+    EXPECT_EQ(U32(bytes, instrument + 29), 40u); // sample header size
     EXPECT_EQ(At(bytes, instrument + 33 + 60), 1u);
-    EXPECT_EQ(U16(bytes, instrument + 129 + 4), 10u);  // second volume point: tick 10, value 32
+    EXPECT_EQ(U16(bytes, instrument + 129 + 4), 10u); // second volume point: tick 10, value 32
     EXPECT_EQ(U16(bytes, instrument + 129 + 6), 32u);
-    EXPECT_EQ(At(bytes, instrument + 225), 3u);  // volume points
-    EXPECT_EQ(At(bytes, instrument + 227), 1u);  // sustain point
-    EXPECT_EQ(At(bytes, instrument + 233), 3u);  // envelope on, with sustain
+    EXPECT_EQ(At(bytes, instrument + 225), 3u); // volume points
+    EXPECT_EQ(At(bytes, instrument + 227), 1u); // sustain point
+    EXPECT_EQ(At(bytes, instrument + 233), 3u); // envelope on, with sustain
     EXPECT_EQ(U16(bytes, instrument + 239), 256u);
 
     const std::size_t wide = instrument + 263;
-    EXPECT_EQ(U32(bytes, wide), 8u);      // length in bytes
-    EXPECT_EQ(U32(bytes, wide + 4), 2u);  // loop start in bytes
-    EXPECT_EQ(U32(bytes, wide + 8), 6u);  // loop length in bytes
+    EXPECT_EQ(U32(bytes, wide), 8u);     // length in bytes
+    EXPECT_EQ(U32(bytes, wide + 4), 2u); // loop start in bytes
+    EXPECT_EQ(U32(bytes, wide + 8), 6u); // loop length in bytes
     EXPECT_EQ(At(bytes, wide + 14), 0x11u);
     const std::size_t narrow = wide + 40;
     EXPECT_EQ(U32(bytes, narrow), 3u);
     EXPECT_EQ(At(bytes, narrow + 14), 0u);
-    EXPECT_EQ(At(bytes, narrow + 16), 0xF4u);  // relative note -12
+    EXPECT_EQ(At(bytes, narrow + 16), 0xF4u); // relative note -12
 
     // 100, -100, 32767, -32768 as differences wrapping in 16 bits; then 16, -16, 127 in 8 bits.
     const std::size_t data = narrow + 40;
     const std::vector<unsigned> words = {100, 0xFF38, 32867, 1};
     for (std::size_t i = 0; i < words.size(); ++i) EXPECT_EQ(U16(bytes, data + 2 * i), words[i]) << i;
     const std::vector<unsigned> narrowBytes = {0x10, 0xE0, 0x8F};
-    for (std::size_t i = 0; i < narrowBytes.size(); ++i) EXPECT_EQ(At(bytes, data + 8 + i), narrowBytes[i]) << i;
+    for (std::size_t i = 0; i < narrowBytes.size(); ++i)
+        EXPECT_EQ(At(bytes, data + 8 + i), narrowBytes[i]) << i;
     EXPECT_EQ(bytes.size(), data + 8 + 3);
 }
 
@@ -152,14 +154,20 @@ TEST(XmWriter, LibopenmptReadsBackWhatWasWritten) {
 
     // libopenmpt's note numbers run an octave above XM's, key off reads as 255, and the volume
     // column comes back as its value.
-    EXPECT_EQ(openmpt_module_get_pattern_row_channel_command(mod, 0, 0, 0, OPENMPT_MODULE_COMMAND_NOTE), 49 + 12);
-    EXPECT_EQ(openmpt_module_get_pattern_row_channel_command(mod, 0, 0, 0, OPENMPT_MODULE_COMMAND_INSTRUMENT), 1);
-    EXPECT_EQ(openmpt_module_get_pattern_row_channel_command(mod, 0, 0, 0, OPENMPT_MODULE_COMMAND_VOLUME), 64);
-    EXPECT_EQ(openmpt_module_get_pattern_row_channel_command(mod, 0, 0, 0, OPENMPT_MODULE_COMMAND_PARAMETER), 6);
+    EXPECT_EQ(openmpt_module_get_pattern_row_channel_command(mod, 0, 0, 0, OPENMPT_MODULE_COMMAND_NOTE),
+              49 + 12);
+    EXPECT_EQ(openmpt_module_get_pattern_row_channel_command(mod, 0, 0, 0, OPENMPT_MODULE_COMMAND_INSTRUMENT),
+              1);
+    EXPECT_EQ(openmpt_module_get_pattern_row_channel_command(mod, 0, 0, 0, OPENMPT_MODULE_COMMAND_VOLUME),
+              64);
+    EXPECT_EQ(openmpt_module_get_pattern_row_channel_command(mod, 0, 0, 0, OPENMPT_MODULE_COMMAND_PARAMETER),
+              6);
     EXPECT_EQ(openmpt_module_get_pattern_row_channel_command(mod, 0, 0, 1, OPENMPT_MODULE_COMMAND_NOTE), 0);
     EXPECT_EQ(openmpt_module_get_pattern_row_channel_command(mod, 0, 1, 0, OPENMPT_MODULE_COMMAND_NOTE), 255);
-    EXPECT_EQ(openmpt_module_get_pattern_row_channel_command(mod, 0, 1, 1, OPENMPT_MODULE_COMMAND_VOLUME), 32);
-    EXPECT_EQ(openmpt_module_get_pattern_row_channel_command(mod, 0, 1, 1, OPENMPT_MODULE_COMMAND_PARAMETER), 0x21);
+    EXPECT_EQ(openmpt_module_get_pattern_row_channel_command(mod, 0, 1, 1, OPENMPT_MODULE_COMMAND_VOLUME),
+              32);
+    EXPECT_EQ(openmpt_module_get_pattern_row_channel_command(mod, 0, 1, 1, OPENMPT_MODULE_COMMAND_PARAMETER),
+              0x21);
 }
 
 struct InvalidCase {
@@ -188,13 +196,15 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"LoopPastTheSample", [](xm::Module& m) { m.instruments[0].samples[0].loopLength = 4; }},
         InvalidCase{"EmptyLoop", [](xm::Module& m) { m.instruments[0].samples[0].loopLength = 0; }},
         InvalidCase{"VolumeAbove64", [](xm::Module& m) { m.instruments[0].samples[1].volume = 65; }},
-        InvalidCase{"EnvelopeTicksNotRising", [](xm::Module& m) { m.instruments[0].volumeEnvelope.points[2].tick = 10; }},
+        InvalidCase{"EnvelopeTicksNotRising",
+                    [](xm::Module& m) { m.instruments[0].volumeEnvelope.points[2].tick = 10; }},
         InvalidCase{"ThirteenEnvelopePoints",
                     [](xm::Module& m) {
                         auto& points = m.instruments[0].volumeEnvelope.points;
                         for (uint16_t tick = 30; points.size() < 13; tick += 10) points.push_back({tick, 0});
                     }},
-        InvalidCase{"SustainPastThePoints", [](xm::Module& m) { m.instruments[0].volumeEnvelope.sustain = 3; }},
+        InvalidCase{"SustainPastThePoints",
+                    [](xm::Module& m) { m.instruments[0].volumeEnvelope.sustain = 3; }},
         InvalidCase{"KeymapNamesSample16", [](xm::Module& m) { m.instruments[0].keymap[0] = 16; }}),
     [](const auto& info) { return std::string(info.param.name); });
 

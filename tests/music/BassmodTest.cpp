@@ -36,7 +36,8 @@ constexpr double ModuleSeconds = 1.92;
 xm::Module HeldToneModule() {
     xm::Sample sine;
     sine.name = "sine";
-    for (int i = 0; i < 256; ++i) sine.pcm.push_back(static_cast<int16_t>(20000 * std::sin(i * 2 * std::numbers::pi / 128)));
+    for (int i = 0; i < 256; ++i)
+        sine.pcm.push_back(static_cast<int16_t>(20000 * std::sin(i * 2 * std::numbers::pi / 128)));
     sine.loop = xm::SampleLoop::Forward;
     sine.loopLength = static_cast<uint32_t>(sine.pcm.size());
     xm::Instrument instrument;
@@ -279,14 +280,19 @@ fs::path Truncated(const fs::path& dir, const fs::path& good) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadModuleTest,
     testing::Values(
-        BadModuleCase{"Missing", [](const fs::path& dir, const fs::path&) { return dir / "absent.xm"; }, 0, 0},
+        BadModuleCase{"Missing", [](const fs::path& dir, const fs::path&) { return dir / "absent.xm"; }, 0,
+                      0},
         BadModuleCase{"Directory", [](const fs::path& dir, const fs::path&) { return dir; }, 0, 0},
-        BadModuleCase{"Empty", [](const fs::path& dir, const fs::path&) { return WriteText(dir / "e.xm", ""); }, 0, 0},
-        BadModuleCase{"NotAModule",
-                      [](const fs::path& dir, const fs::path&) { return WriteText(dir / "t.xm", "[KUV]\r\n"); }, 0, 0},
+        BadModuleCase{"Empty",
+                      [](const fs::path& dir, const fs::path&) { return WriteText(dir / "e.xm", ""); }, 0, 0},
+        BadModuleCase{
+            "NotAModule",
+            [](const fs::path& dir, const fs::path&) { return WriteText(dir / "t.xm", "[KUV]\r\n"); }, 0, 0},
         BadModuleCase{"Truncated", Truncated, 0, 0},
-        BadModuleCase{"OffsetPastTheEnd", [](const fs::path&, const fs::path& good) { return good; }, 1u << 30, 0},
-        BadModuleCase{"LengthPastTheEnd", [](const fs::path&, const fs::path& good) { return good; }, 0, 1u << 30}),
+        BadModuleCase{"OffsetPastTheEnd", [](const fs::path&, const fs::path& good) { return good; },
+                      1u << 30, 0},
+        BadModuleCase{"LengthPastTheEnd", [](const fs::path&, const fs::path& good) { return good; }, 0,
+                      1u << 30}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MusicLibraryTest, WithoutAnAudioDeviceEveryCallFailsQuietly) {

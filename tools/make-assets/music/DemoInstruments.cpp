@@ -85,7 +85,9 @@ xm::Instrument WithOneSample(const char* name, xm::Sample sample) {
     return instrument;
 }
 
-int Frames(double seconds) { return static_cast<int>(seconds * SampleRate); }
+int Frames(double seconds) {
+    return static_cast<int>(seconds * SampleRate);
+}
 
 } // namespace
 
@@ -105,7 +107,8 @@ xm::Instrument MakePad() {
         }
         const double cyclesPerFrame = static_cast<double>(CyclesInLoop + detune) / Frames;
         const std::vector<double> voice = Harmonics(Frames, cyclesPerFrame, amplitudes, phases);
-        for (int i = 0; i < Frames; ++i) wave[static_cast<std::size_t>(i)] += voice[static_cast<std::size_t>(i)];
+        for (int i = 0; i < Frames; ++i)
+            wave[static_cast<std::size_t>(i)] += voice[static_cast<std::size_t>(i)];
     }
     xm::Instrument pad = WithOneSample("Soft pad", PitchedSample("pad", Normalise(wave, 0.9)));
     pad.volumeEnvelope.points = {{0, 0}, {14, 64}, {40, 50}, {90, 0}};

@@ -3,6 +3,7 @@
 #include "DemoInstruments.h"
 #include "XmWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string_view>
@@ -21,14 +22,21 @@ constexpr int RowsPerBar = 16;
 constexpr int Bars = Rows / RowsPerBar;
 
 enum InstrumentNumber : uint8_t { Pad = 1, Bass, Pluck, Kick, Snare, HiHat };
-enum Channel : int { KickChannel, SnareChannel, HatChannel, BassChannel, PadChannel, LeadChannel = PadChannel + 3 };
+enum Channel : int {
+    KickChannel,
+    SnareChannel,
+    HatChannel,
+    BassChannel,
+    PadChannel,
+    LeadChannel = PadChannel + 3
+};
 constexpr int ChannelCount = LeadChannel + 1;
 constexpr uint8_t SetPanning = 0x08;
 constexpr std::array<uint8_t, 3> PadPanning = {0x50, 0x80, 0xB0};
 
 // "A4", "G#3": a pitch name with an optional sharp and an octave digit, as an XM note number.
 constexpr uint8_t N(std::string_view name) {
-    constexpr std::array<int, 7> pitchClasses = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    constexpr std::array<int, 7> pitchClasses = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     if (name.size() < 2 || name.front() < 'A' || name.front() > 'G') throw std::invalid_argument("bad pitch");
     int pitch = pitchClasses[static_cast<std::size_t>(name.front() - 'A')];
     std::size_t at = 1;
@@ -41,8 +49,8 @@ constexpr uint8_t N(std::string_view name) {
 }
 
 struct Chord {
-    uint8_t root;                 // the bass's note
-    std::array<uint8_t, 3> pad;   // the pad's voicing
+    uint8_t root;               // the bass's note
+    std::array<uint8_t, 3> pad; // the pad's voicing
 };
 
 const Chord Am{N("A1"), {N("A3"), N("C4"), N("E4")}};
@@ -56,11 +64,9 @@ using Progression = std::array<Chord, Bars>;
 const Progression Verse = {Am, F, C, G};
 const Progression Bridge = {Dm, Am, F, E};
 
-struct MelodyNote {
-    int row;
-    uint8_t note;
-};
-using Melody = std::vector<MelodyNote>;
+// A melody bar by bar, each bar 16 rows separated by blanks: a pitch name ("E5") starts a note
+// on that row, "." leaves the row empty.
+using Melody = std::array<std::string_view, Bars>;
 
 void Put(xm::Pattern& pattern, int row, int channel, uint8_t note, uint8_t instrument, int volume) {
     xm::Cell& cell = pattern.At(row, channel);
@@ -73,7 +79,8 @@ void PutPad(xm::Pattern& pattern, const Progression& chords, int volume) {
     for (int bar = 0; bar < Bars; ++bar) {
         for (std::size_t voice = 0; voice < PadPanning.size(); ++voice) {
             const int channel = PadChannel + static_cast<int>(voice);
-            Put(pattern, bar * RowsPerBar, channel, chords[static_cast<std::size_t>(bar)].pad[voice], Pad, volume);
+            Put(pattern, bar * RowsPerBar, channel, chords[static_cast<std::size_t>(bar)].pad[voice], Pad,
+                volume);
             pattern.At(bar * RowsPerBar, channel).effect = SetPanning;
             pattern.At(bar * RowsPerBar, channel).parameter = PadPanning[voice];
         }
@@ -101,8 +108,8 @@ void PutDrivingBass(xm::Pattern& pattern, const Progression& chords) {
     for (int bar = 0; bar < Bars; ++bar) {
         const uint8_t root = chords[static_cast<std::size_t>(bar)].root;
         for (const Step& step : figure) {
-            Put(pattern, bar * RowsPerBar + step.row, BassChannel, static_cast<uint8_t>(root + step.interval), Bass,
-                step.volume);
+            Put(pattern, bar * RowsPerBar + step.row, BassChannel, static_cast<uint8_t>(root + step.interval),
+                Bass, step.volume);
         }
     }
 }
@@ -137,13 +144,27 @@ void PutHalfTime(xm::Pattern& pattern) {
 
 // A rising snare roll over the last half bar, leading into the next pattern.
 void PutFill(xm::Pattern& pattern) {
-    constexpr std::array<std::pair<int, int>, 6> roll = {{{56, 30}, {58, 38}, {60, 46}, {61, 52}, {62, 58}, {63, 64}}};
+    constexpr std::array<std::pair<int, int>, 6> roll = {
+        {{56, 30}, {58, 38}, {60, 46}, {61, 52}, {62, 58}, {63, 64}}};
     for (int row = 56; row < Rows; ++row) pattern.At(row, SnareChannel) = {};
     for (auto [row, volume] : roll) Put(pattern, row, SnareChannel, N("C4"), Snare, volume);
 }
 
 void PutMelody(xm::Pattern& pattern, const Melody& melody, int volume) {
-    for (const MelodyNote& note : melody) Put(pattern, note.row, LeadChannel, note.note, Pluck, volume);
+    for (int bar = 0; bar < Bars; ++bar) {
+        const std::string_view text = melody[static_cast<std::size_t>(bar)];
+        int row = 0;
+        for (std::size_t at = text.find_first_not_of(' '); at != std::string_view::npos;
+             at = text.find_first_not_of(' ', at)) {
+            const std::size_t end = std::min(text.find(' ', at), text.size());
+            const std::string_view token = text.substr(at, end - at);
+            if (row >= RowsPerBar) throw std::invalid_argument("melody bar longer than 16 rows");
+            if (token != ".") Put(pattern, bar * RowsPerBar + row, LeadChannel, N(token), Pluck, volume);
+            ++row;
+            at = end;
+        }
+        if (row != RowsPerBar) throw std::invalid_argument("melody bar shorter than 16 rows");
+    }
 }
 
 // Each bar's chord broken upwards and back, one note every two rows.
@@ -151,7 +172,8 @@ void PutArpeggio(xm::Pattern& pattern, const std::array<std::array<uint8_t, 4>, 
     constexpr std::array<int, 8> shape = {0, 1, 2, 3, 2, 1, 0, 1};
     for (int bar = 0; bar < Bars; ++bar) {
         for (std::size_t step = 0; step < shape.size(); ++step) {
-            const uint8_t note = chordTones[static_cast<std::size_t>(bar)][static_cast<std::size_t>(shape[step])];
+            const uint8_t note =
+                chordTones[static_cast<std::size_t>(bar)][static_cast<std::size_t>(shape[step])];
             Put(pattern, bar * RowsPerBar + static_cast<int>(step) * 2, LeadChannel, note, Pluck,
                 step == 0 ? 44 : 34);
         }
@@ -163,7 +185,14 @@ xm::Pattern Intro() {
     PutPad(pattern, Verse, 40);
     PutCalmBass(pattern, Verse);
     PutHats(pattern, 2 * RowsPerBar, 22, 12);
-    PutMelody(pattern, {{8, N("E5")}, {24, N("C5")}, {40, N("G5")}, {56, N("D5")}}, 30);
+    PutMelody(pattern,
+              {
+                  ".  .  .  .  .  .  .  .  E5 .  .  .  .  .  .  .",
+                  ".  .  .  .  .  .  .  .  C5 .  .  .  .  .  .  .",
+                  ".  .  .  .  .  .  .  .  G5 .  .  .  .  .  .  .",
+                  ".  .  .  .  .  .  .  .  D5 .  .  .  .  .  .  .",
+              },
+              30);
     Put(pattern, 48, KickChannel, N("C4"), Kick, 52);
     PutFill(pattern);
     return pattern;
@@ -176,10 +205,12 @@ xm::Pattern VerseA() {
     PutBackbeat(pattern);
     PutHats(pattern, 0, 32, 18);
     PutMelody(pattern,
-              {{0, N("E5")}, {4, N("C5")}, {6, N("D5")}, {8, N("E5")}, {12, N("G5")}, {14, N("E5")},
-               {16, N("F5")}, {22, N("E5")}, {24, N("C5")}, {28, N("A4")},
-               {32, N("G4")}, {36, N("C5")}, {38, N("E5")}, {40, N("G5")}, {46, N("E5")},
-               {48, N("D5")}, {54, N("B4")}, {56, N("D5")}, {60, N("G4")}},
+              {
+                  "E5 .  .  .  C5 .  D5 .  E5 .  .  .  G5 .  E5 .",
+                  "F5 .  .  .  .  .  E5 .  C5 .  .  .  A4 .  .  .",
+                  "G4 .  .  .  C5 .  E5 .  G5 .  .  .  .  .  E5 .",
+                  "D5 .  .  .  .  .  B4 .  D5 .  .  .  G4 .  .  .",
+              },
               44);
     return pattern;
 }
@@ -191,10 +222,12 @@ xm::Pattern VerseB() {
     PutBackbeat(pattern);
     PutHats(pattern, 0, 32, 18);
     PutMelody(pattern,
-              {{0, N("A5")}, {4, N("G5")}, {6, N("E5")}, {8, N("C5")}, {10, N("D5")}, {12, N("E5")},
-               {16, N("C6")}, {20, N("A5")}, {24, N("G5")}, {26, N("F5")}, {28, N("E5")}, {30, N("F5")},
-               {32, N("G5")}, {38, N("E5")}, {40, N("C5")}, {44, N("E5")}, {46, N("G5")},
-               {48, N("D5")}, {52, N("G5")}, {56, N("B4")}, {60, N("D5")}, {62, N("E5")}},
+              {
+                  "A5 .  .  .  G5 .  E5 .  C5 .  D5 .  E5 .  .  .",
+                  "C6 .  .  .  A5 .  .  .  G5 .  F5 .  E5 .  F5 .",
+                  "G5 .  .  .  .  .  E5 .  C5 .  .  .  E5 .  G5 .",
+                  "D5 .  .  .  G5 .  .  .  B4 .  .  .  D5 .  E5 .",
+              },
               44);
     PutFill(pattern);
     return pattern;
@@ -229,6 +262,8 @@ xm::Module ComposeDemoModule() {
     return module;
 }
 
-void WriteDemoModule(const std::filesystem::path& path) { xm::WriteXmFile(ComposeDemoModule(), path); }
+void WriteDemoModule(const std::filesystem::path& path) {
+    xm::WriteXmFile(ComposeDemoModule(), path);
+}
 
 } // namespace demo

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view Signature = "Extended Module: ";
 constexpr uint16_t FormatVersion = 0x0104;
-constexpr uint32_t HeaderSize = 276;  // counted from the size field: 20 bytes of fields, 256 orders
+constexpr uint32_t HeaderSize = 276; // counted from the size field: 20 bytes of fields, 256 orders
 constexpr uint32_t PatternHeaderSize = 9;
 constexpr uint32_t InstrumentHeaderSize = 263;
 constexpr uint32_t SampleHeaderSize = 40;
@@ -73,7 +73,9 @@ void Require(bool condition, const char* what) {
     if (!condition) throw InvalidModule(what);
 }
 
-uint16_t Count16(std::size_t count) { return static_cast<uint16_t>(count); }
+uint16_t Count16(std::size_t count) {
+    return static_cast<uint16_t>(count);
+}
 
 std::vector<std::byte> PackPattern(const Pattern& pattern, int channels) {
     Require(pattern.rows >= 1 && pattern.rows <= MaxRows, "pattern row count out of range");
@@ -130,7 +132,9 @@ uint8_t EnvelopeFlags(const Envelope& envelope) {
     return flags;
 }
 
-uint32_t BytesPerFrame(const Sample& sample) { return sample.depth == SampleDepth::Bits16 ? 2 : 1; }
+uint32_t BytesPerFrame(const Sample& sample) {
+    return sample.depth == SampleDepth::Bits16 ? 2 : 1;
+}
 
 void WriteSampleHeader(ByteWriter& out, const Sample& sample) {
     Require(sample.name.size() <= SampleNameBytes, "sample name longer than 22 bytes");
@@ -152,7 +156,7 @@ void WriteSampleHeader(ByteWriter& out, const Sample& sample) {
                                 (sample.depth == SampleDepth::Bits16 ? SampleIs16Bit : 0)));
     out.U8(sample.panning);
     out.U8(static_cast<uint8_t>(sample.relativeNote));
-    out.U8(0);  // plain delta coding
+    out.U8(0); // plain delta coding
     out.Text(sample.name, SampleNameBytes);
 }
 
@@ -174,11 +178,12 @@ void WriteSampleData(ByteWriter& out, const Sample& sample) {
 void WriteInstrument(ByteWriter& out, const Instrument& instrument) {
     Require(instrument.name.size() <= InstrumentNameBytes, "instrument name longer than 22 bytes");
     Require(instrument.samples.size() <= MaxSamplesPerInstrument, "more than 16 samples in an instrument");
-    for (uint8_t index : instrument.keymap) Require(index < MaxSamplesPerInstrument, "keymap entry out of range");
+    for (uint8_t index : instrument.keymap)
+        Require(index < MaxSamplesPerInstrument, "keymap entry out of range");
     const std::size_t start = out.Size();
     out.U32(InstrumentHeaderSize);
     out.Text(instrument.name, InstrumentNameBytes);
-    out.U8(0);  // instrument type, always 0
+    out.U8(0); // instrument type, always 0
     out.U16(Count16(instrument.samples.size()));
     out.U32(SampleHeaderSize);
     for (uint8_t index : instrument.keymap) out.U8(index);
@@ -213,7 +218,8 @@ std::vector<std::byte> WriteXm(const Module& module) {
     Require(module.restartOrder < module.orders.size(), "restart position outside the order list");
     Require(module.patterns.size() <= MaxPatterns, "more than 256 patterns");
     Require(module.instruments.size() <= MaxInstruments, "more than 128 instruments");
-    for (uint8_t order : module.orders) Require(order < module.patterns.size(), "order names a missing pattern");
+    for (uint8_t order : module.orders)
+        Require(order < module.patterns.size(), "order names a missing pattern");
 
     ByteWriter out;
     out.Text(Signature, Signature.size());
@@ -235,7 +241,7 @@ std::vector<std::byte> WriteXm(const Module& module) {
     for (const Pattern& pattern : module.patterns) {
         const std::vector<std::byte> packed = PackPattern(pattern, module.channels);
         out.U32(PatternHeaderSize);
-        out.U8(0);  // packing type, always 0
+        out.U8(0); // packing type, always 0
         out.U16(static_cast<uint16_t>(pattern.rows));
         out.U16(static_cast<uint16_t>(packed.size()));
         out.Append(packed);
