@@ -3,8 +3,10 @@
 #include "core/Bassmod.h"
 #include "music/ModulePlayer.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #define KUV_EXPORT extern "C" __attribute__((visibility("default")))
@@ -46,16 +48,11 @@ BassmodBool LoadModule(BassmodBool mem, const void* file, uint32_t offset, uint3
 
 } // namespace
 
-// Each entry point keeps exceptions (only std::bad_alloc can arise) on this side of the C boundary.
-
 KUV_EXPORT BassmodBool BASSMOD_Init(int32_t device, uint32_t freq, uint32_t /*flags*/) {
-    try {
-        return player.Init(device, freq);
-    } catch (...) {
-        return 0;
-    }
+    return player.Init(device, freq);
 }
 
+// Reading the file allocates; a failed allocation is a failed load, never an exception through C.
 KUV_EXPORT BassmodBool BASSMOD_MusicLoad(BassmodBool mem, const void* file, uint32_t offset, uint32_t length,
                                          uint32_t flags) {
     try {

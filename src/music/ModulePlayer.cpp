@@ -24,7 +24,7 @@ ModulePlayer::~ModulePlayer() {
     Shutdown();
 }
 
-bool ModulePlayer::Init(int32_t device, uint32_t frequency) {
+bool ModulePlayer::Init(int32_t device, uint32_t frequency) noexcept {
     if (audioHeld_ || device != -1) return false;
     if (frequency < MinFrequency || frequency > MaxFrequency) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -33,7 +33,7 @@ bool ModulePlayer::Init(int32_t device, uint32_t frequency) {
     return true;
 }
 
-bool ModulePlayer::Load(std::span<const std::byte> data, Looping looping, VolumeRamping ramping) {
+bool ModulePlayer::Load(std::span<const std::byte> data, Looping looping, VolumeRamping ramping) noexcept {
     if (!audioHeld_ || data.empty() || data.size() > MaxModuleBytes) return false;
     openmpt_module* loaded =
         openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent, nullptr,
@@ -52,32 +52,32 @@ bool ModulePlayer::Load(std::span<const std::byte> data, Looping looping, Volume
     return loaded != nullptr;
 }
 
-bool ModulePlayer::Play() {
+bool ModulePlayer::Play() noexcept {
     if (!audioHeld_ || !module_) return false;
     if (!device_ && !OpenDevice()) return false;
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
-bool ModulePlayer::Stop() {
+bool ModulePlayer::Stop() noexcept {
     if (!device_) return false;
     CloseDevice();
     return true;
 }
 
-void ModulePlayer::FreeMusic() {
+void ModulePlayer::FreeMusic() noexcept {
     CloseDevice();
     if (module_) openmpt_module_destroy(module_);
     module_ = nullptr;
 }
 
-void ModulePlayer::Shutdown() {
+void ModulePlayer::Shutdown() noexcept {
     FreeMusic();
     if (audioHeld_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioHeld_ = false;
 }
 
-bool ModulePlayer::OpenDevice() {
+bool ModulePlayer::OpenDevice() noexcept {
     SDL_AudioSpec wanted{};
     wanted.freq = frequency_;
     wanted.format = AUDIO_S16SYS;
@@ -91,7 +91,7 @@ bool ModulePlayer::OpenDevice() {
     return device_ != 0;
 }
 
-void ModulePlayer::CloseDevice() {
+void ModulePlayer::CloseDevice() noexcept {
     // Closing waits for the audio thread, so the callback no longer runs afterwards.
     if (device_) SDL_CloseAudioDevice(device_);
     device_ = 0;

@@ -26,22 +26,22 @@ public:
     ModulePlayer& operator=(const ModulePlayer&) = delete;
 
     // Takes a reference on SDL's audio subsystem. The device itself is open only while playing.
-    bool Init(int32_t device, uint32_t frequency);
+    bool Init(int32_t device, uint32_t frequency) noexcept;
     // Replaces the loaded module; false (and nothing loaded) when the data is not a module.
-    bool Load(std::span<const std::byte> data, Looping looping, VolumeRamping ramping);
+    bool Load(std::span<const std::byte> data, Looping looping, VolumeRamping ramping) noexcept;
     // Opens the default output device and starts the loaded module there.
-    bool Play();
+    bool Play() noexcept;
     // Stops and closes the device; the module stays loaded.
-    bool Stop();
+    bool Stop() noexcept;
     // Closes the device and frees the module.
-    void FreeMusic();
+    void FreeMusic() noexcept;
     // Everything FreeMusic does, then gives back the audio subsystem reference.
-    void Shutdown();
+    void Shutdown() noexcept;
 
 private:
     static void FillAudio(void* player, Uint8* stream, int bytes);
-    bool OpenDevice();
-    void CloseDevice();
+    bool OpenDevice() noexcept;
+    void CloseDevice() noexcept;
 
     bool audioHeld_ = false;
     int frequency_ = 0;
