@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -75,6 +76,7 @@ private:
 
 // The six entry points, resolved by name as the installer resolves them.
 struct MusicCalls {
+    MusicCalls() = default;
     explicit MusicCalls(const LoadedLibrary& library)
         : Init(library.Resolve<TBassmodInit>(BASSMOD_INIT_NAME)),
           MusicLoad(library.Resolve<TBassmodMusicLoad>(BASSMOD_MUSICLOAD_NAME)),
@@ -84,12 +86,12 @@ struct MusicCalls {
           Free(library.Resolve<TBassmodFree>(BASSMOD_FREE_NAME)) {}
     bool Complete() const { return Init && MusicLoad && MusicPlay && MusicStop && MusicFree && Free; }
 
-    TBassmodInit Init;
-    TBassmodMusicLoad MusicLoad;
-    TBassmodMusicPlay MusicPlay;
-    TBassmodMusicStop MusicStop;
-    TBassmodMusicFree MusicFree;
-    TBassmodFree Free;
+    TBassmodInit Init = nullptr;
+    TBassmodMusicLoad MusicLoad = nullptr;
+    TBassmodMusicPlay MusicPlay = nullptr;
+    TBassmodMusicStop MusicStop = nullptr;
+    TBassmodMusicFree MusicFree = nullptr;
+    TBassmodFree Free = nullptr;
 };
 
 class MusicLibraryTest : public testing::Test {
@@ -104,11 +106,17 @@ protected:
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", capture_.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "0", 1);
-        ASSERT_TRUE(library_.Loaded()) << dlerror();
+        // Staged the way the installer stages it: a copy under a temporary name, not executable.
+        const fs::path staged = dir_ / "bas1F.TMP";
+        fs::copy_file(KUV_MUSIC_LIBRARY, staged);
+        fs::permissions(staged, fs::perms::owner_read | fs::perms::owner_write);
+        library_ = std::make_unique<LoadedLibrary>(staged.c_str());
+        ASSERT_TRUE(library_->Loaded()) << dlerror();
+        calls_ = MusicCalls(*library_);
         ASSERT_TRUE(calls_.Complete());
     }
     void TearDown() override {
-        library_.Unload();
+        if (library_) library_->Unload();
         fs::remove_all(dir_);
     }
 
@@ -147,8 +155,8 @@ protected:
     fs::path dir_;
     fs::path capture_;
     fs::path module_;
-    LoadedLibrary library_{KUV_MUSIC_LIBRARY};
-    MusicCalls calls_{library_};
+    std::unique_ptr<LoadedLibrary> library_;
+    MusicCalls calls_;
 };
 
 constexpr std::size_t ModuleFrames = static_cast<std::size_t>(ModuleSeconds * Rate);
@@ -228,7 +236,7 @@ TEST_F(MusicLibraryTest, UnloadingWhilePlayingClosesTheDevice) {
     StartModule(module_, PlayFlags);
     ASSERT_TRUE(WaitForCapture(FrameBytes * Rate));
     ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    library_.Unload();
+    library_->Unload();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     EXPECT_TRUE(CaptureStopsGrowing());
 }
@@ -294,6 +302,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadModuleCase{"LengthPastTheEnd", [](const fs::path&, const fs::path& good) { return good; }, 0,
                       1u << 30}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Only the default device is offered, at rates the renderer supports; a second Init is refused
+// until Free gives the first one back.
+TEST_F(MusicLibraryTest, InitTakesTheDefaultDeviceOnce) {
+    struct Case {
+        int32_t device;
+        uint32_t rate;
+    };
+    for (const Case& bad : {Case{0, Rate}, Case{1, Rate}, Case{BASSMOD_DEFAULT_DEVICE, 0},
+                            Case{BASSMOD_DEFAULT_DEVICE, 7999}, Case{BASSMOD_DEFAULT_DEVICE, 192001}}) {
+        EXPECT_FALSE(calls_.Init(bad.device, bad.rate, 0)) << bad.device << " at " << bad.rate;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+    ASSERT_TRUE(calls_.Init(BASSMOD_DEFAULT_DEVICE, Rate, 0));
+    EXPECT_FALSE(calls_.Init(BASSMOD_DEFAULT_DEVICE, Rate, 0));
+    calls_.Free();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_TRUE(calls_.Init(BASSMOD_DEFAULT_DEVICE, Rate, 0));
+    calls_.Free();
+}
 
 TEST_F(MusicLibraryTest, WithoutAnAudioDeviceEveryCallFailsQuietly) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
