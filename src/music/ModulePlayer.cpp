@@ -9,6 +9,8 @@ namespace music {
 
 namespace {
 
+// The system's default output device, the only one offered.
+constexpr int32_t DefaultDevice = -1;
 constexpr int MinFrequency = 8000;
 constexpr int MaxFrequency = 192000;
 constexpr int Channels = 2;
@@ -25,7 +27,7 @@ ModulePlayer::~ModulePlayer() {
 }
 
 bool ModulePlayer::Init(int32_t device, uint32_t frequency) noexcept {
-    if (audioHeld_ || device != -1) return false;
+    if (audioHeld_ || device != DefaultDevice) return false;
     if (frequency < MinFrequency || frequency > MaxFrequency) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     audioHeld_ = true;
