@@ -1,0 +1,116 @@
+#include "music/ModulePlayer.h"
+
+#include <SDL2/SDL.h>
+#include <libopenmpt/libopenmpt.h>
+
+#include <cstring>
+
+namespace music {
+
+namespace {
+
+// The system's default output device, the only one offered.
+constexpr int32_t DefaultDevice = -1;
+constexpr int MinFrequency = 8000;
+constexpr int MaxFrequency = 192000;
+constexpr int Channels = 2;
+constexpr Uint16 BufferFrames = 2048;
+// libopenmpt's own default ramping; 0 turns ramping off.
+constexpr int32_t DefaultRamping = -1;
+constexpr int32_t NoRamping = 0;
+constexpr int32_t RepeatForever = -1;
+
+} // namespace
+
+ModulePlayer::~ModulePlayer() {
+    Shutdown();
+}
+
+bool ModulePlayer::Init(int32_t device, uint32_t frequency) noexcept {
+    if (audioHeld_ || device != DefaultDevice) return false;
+    if (frequency < MinFrequency || frequency > MaxFrequency) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    audioHeld_ = true;
+    frequency_ = static_cast<int>(frequency);
+    return true;
+}
+
+bool ModulePlayer::Load(std::span<const std::byte> data, Looping looping, VolumeRamping ramping) noexcept {
+    if (!audioHeld_ || data.empty() || data.size() > MaxModuleBytes) return false;
+    openmpt_module* loaded =
+        openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent, nullptr,
+                                           openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    if (loaded) {
+        openmpt_module_set_repeat_count(loaded, looping == Looping::On ? RepeatForever : 0);
+        openmpt_module_set_render_param(loaded, OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH,
+                                        ramping == VolumeRamping::On ? DefaultRamping : NoRamping);
+    }
+    openmpt_module* previous = nullptr;
+    if (device_) SDL_LockAudioDevice(device_);
+    previous = module_;
+    module_ = loaded;
+    if (device_) SDL_UnlockAudioDevice(device_);
+    if (previous) openmpt_module_destroy(previous);
+    return loaded != nullptr;
+}
+
+bool ModulePlayer::Play() noexcept {
+    if (!audioHeld_ || !module_) return false;
+    if (!device_ && !OpenDevice()) return false;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+bool ModulePlayer::Stop() noexcept {
+    if (!device_) return false;
+    CloseDevice();
+    return true;
+}
+
+void ModulePlayer::FreeMusic() noexcept {
+    CloseDevice();
+    if (module_) openmpt_module_destroy(module_);
+    module_ = nullptr;
+}
+
+void ModulePlayer::Shutdown() noexcept {
+    FreeMusic();
+    if (audioHeld_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioHeld_ = false;
+}
+
+bool ModulePlayer::OpenDevice() noexcept {
+    SDL_AudioSpec wanted{};
+    wanted.freq = frequency_;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = Channels;
+    wanted.samples = BufferFrames;
+    wanted.callback = FillAudio;
+    wanted.userdata = this;
+    // No changes allowed: SDL converts to whatever the hardware takes, so the callback always
+    // renders 16-bit stereo at the asked rate.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    return device_ != 0;
+}
+
+void ModulePlayer::CloseDevice() noexcept {
+    // Closing waits for the audio thread, so the callback no longer runs afterwards.
+    if (device_) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+}
+
+void ModulePlayer::FillAudio(void* player, Uint8* stream, int bytes) {
+    auto* self = static_cast<ModulePlayer*>(player);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const std::size_t frames = bytes > 0 ? static_cast<std::size_t>(bytes) / (Channels * sizeof(int16_t)) : 0;
+    std::size_t done = 0;
+    while (self->module_ && done < frames) {
+        const std::size_t rendered = openmpt_module_read_interleaved_stereo(
+            self->module_, self->frequency_, frames - done, out + done * Channels);
+        if (rendered == 0) break;
+        done += rendered;
+    }
+    std::memset(out + done * Channels, 0, (frames - done) * Channels * sizeof(int16_t));
+}
+
+} // namespace music
