@@ -51,9 +51,9 @@ struct Led {
 };
 
 constexpr Led kLeds[] = {
-    {{214, 464}, {0.35, 1.0, 0.45}, "PWR"},
-    {{254, 464}, kAmber, "DSK"},
-    {{294, 464}, kCyan, "NET"},
+    {{206, 464}, {0.35, 1.0, 0.45}, "PWR"},
+    {{248, 464}, kAmber, "DSK"},
+    {{290, 464}, kCyan, "NET"},
 };
 
 class SkinPainter {
@@ -70,6 +70,7 @@ public:
         PaintAntenna();
         PaintLogo();
         PaintGrilles();
+        PaintMeter();
         PaintRivets();
         PaintLeds();
         PaintLabels();
@@ -110,7 +111,7 @@ private:
             for (int x = 0; x < kWidth; ++x) {
                 if (!Inside(x, y)) continue;
                 const double s = screen_.At(x, y);
-                if (s > 26) continue;
+                if (s > 20) continue;
                 double& h = height_.At(x, y);
                 if (s < 0) {
                     h = kHousingHeight - kScreenDepth;
@@ -122,7 +123,7 @@ private:
                 }
                 // Sloped bezel down to the glass, then a raised lip around it.
                 h -= kScreenDepth * (1 - SmoothStep(0, 10, s));
-                h += 2.2 * std::exp(-Square(s - 15) / 8);
+                h += 2.2 * std::exp(-Square(s - 13) / 6);
                 if (s < 10) albedo_.At(x, y) = albedo_.At(x, y) * (0.45 + 0.04 * s);
                 emission_.At(x, y) = emission_.At(x, y) + kCyan * (0.38 * std::exp(-s / 2.2));
             }
@@ -200,10 +201,33 @@ private:
             Slot({478, y}, {540 - row * 2.0, y}, 2.2);
         }
         // Vents at the lower right.
-        for (int column = 0; column < 8; ++column) {
-            const double x = 448 + column * 9;
+        for (int column = 0; column < 5; ++column) {
+            const double x = 494 + column * 9;
             Slot({x, 456}, {x, 472}, 2.0);
         }
+    }
+
+    // A small amber level meter behind glass on the header.
+    void PaintMeter()
+    {
+        constexpr double left = 58, top = 94, right = 132, bottom = 122;
+        constexpr int kBars = 11;
+        constexpr double kLevels[kBars] = {0.45, 0.7, 0.9, 0.6, 0.8, 1.0, 0.75, 0.5, 0.65, 0.35, 0.2};
+        for (int y = 86; y < 130; ++y)
+            for (int x = 50; x < 140; ++x) {
+                const Vec2 p{x + 0.5, y + 0.5};
+                const double d = RoundRectDistance(p, left, top, right, bottom, 4);
+                if (d >= 1.5 || !Inside(x, y)) continue;
+                height_.At(x, y) -= 1.8 * SmoothStep(1.5, -1.5, d);
+                if (d >= 0) continue;
+                albedo_.At(x, y) = Rgb{0.04, 0.03, 0.02};
+                const int bar = static_cast<int>((p.x - left - 5) / 6);
+                const double within = p.x - left - 5 - bar * 6;
+                const double fill = bottom - 5 - (bottom - top - 10) * (bar >= 0 && bar < kBars ? kLevels[bar] : 0);
+                const bool segment = bar >= 0 && bar < kBars && within < 4.5 && p.y > fill && p.y < bottom - 5 &&
+                                     std::fmod(p.y - top, 3.0) < 2.0;
+                emission_.At(x, y) = segment ? kAmber * 0.9 : kAmber * 0.05;
+            }
     }
 
     void Hole(Vec2 centre, double radius)
@@ -276,8 +300,8 @@ private:
     void PaintLabels()
     {
         Plane labels(kWidth, kHeight);
-        for (const Led& led : kLeds) bold_.DrawCentred(labels, led.label, 8, led.at.x + 1, led.at.y + 11, 1);
-        bold_.Draw(labels, "KV-44  DATA INSTALLATION UNIT", 9, 318, 468, 1);
+        for (const Led& led : kLeds) bold_.Draw(labels, led.label, 8, led.at.x + 8, led.at.y + 3.5, 0.5);
+        bold_.Draw(labels, "KV-44 INSTALL UNIT", 9, 338, 468, 1);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) height_.At(x, y) -= 0.5 * labels.At(x, y);
         albedo_.Paint(labels, Rgb{0.68, 0.72, 0.76}, 0.85);

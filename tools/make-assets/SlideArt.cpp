@@ -100,14 +100,17 @@ Raster Sunset(const Typeface& bold)
                 // A dark plain with a neon grid running to the horizon.
                 const double below = p.y - horizon;
                 colour = Mix(Rgb{0.16, 0.03, 0.22}, Rgb{0.02, 0.0, 0.05}, std::min(1.0, below / 60));
-                const double depth = 900 / below;
-                const double rows = depth / 14, rowSlope = 900 / (below * below) / 14;
-                const double rowDistance = std::abs(rows - std::round(rows)) / rowSlope;
-                const double columns = (p.x - kWidth / 2.0) / below * 900 / 60, columnSlope = 900 / below / 60;
-                const double columnDistance = std::abs(columns - std::round(columns)) / columnSlope;
-                const double line = std::max(std::exp(-Square(rowDistance) / 0.6), std::exp(-Square(columnDistance) / 0.6));
-                const double haze = std::min(1.0, below / 40);
-                colour = colour + Mix(Rgb{1.0, 0.2, 0.8}, Rgb{0.2, 0.9, 1.0}, std::min(1.0, below / 104)) * (line * (0.35 + 0.65 * haze));
+                // Ground point of this pixel: depth from the row, sideways position from the column.
+                const double depth = 2400 / below;
+                const double rows = depth / 15, rowSlope = 2400 / (below * below) / 15;
+                const double columns = (p.x - kWidth / 2.0) * depth / 2400 * 6, columnSlope = depth / 2400 * 6;
+                // Lines closer than a few pixels would only shimmer: they fade out towards the horizon.
+                const double rowLine = std::exp(-Square(std::abs(rows - std::round(rows)) / rowSlope) / 0.7) *
+                                       SmoothStep(3, 9, 1 / rowSlope);
+                const double columnLine = std::exp(-Square(std::abs(columns - std::round(columns)) / columnSlope) / 0.7) *
+                                          SmoothStep(3, 9, 1 / columnSlope);
+                const double line = std::max(rowLine, columnLine);
+                colour = colour + Mix(Rgb{1.0, 0.2, 0.8}, Rgb{0.2, 0.9, 1.0}, std::min(1.0, below / 104)) * line;
                 colour = colour + Rgb{0.9, 0.3, 0.5} * (0.35 * std::exp(-below / 10));
             }
             // Two mountain ranges, lower towards the middle so the sun shows.
@@ -139,11 +142,12 @@ Raster Plasma(const Typeface& bold)
                        std::sin(std::sqrt(Square(fx - 300) + Square(fy - 80)) * 0.046) +
                        std::sin(std::sqrt(Square(fx - 90) + Square(fy - 240)) * 0.038 + 2.0);
             v *= kPi / 2.5;
-            const Rgb colour{0.5 + 0.5 * std::sin(v), 0.5 + 0.5 * std::sin(v + 2 * kPi / 3 + 0.6),
-                             0.5 + 0.5 * std::sin(v + 4 * kPi / 3)};
-            // Deepen the colours and add faint scan lines.
-            const Rgb deep{std::pow(colour.r, 1.6), std::pow(colour.g, 1.6), std::pow(colour.b, 1.4)};
-            picture.At(x, y) = deep * (y % 2 == 0 ? 1.0 : 0.88);
+            constexpr Stop palette[] = {{0, {0.03, 0.02, 0.20}},  {0.2, {0.30, 0.05, 0.55}}, {0.4, {0.85, 0.15, 0.55}},
+                                        {0.6, {1.0, 0.55, 0.20}}, {0.75, {1.0, 0.85, 0.45}}, {0.88, {0.20, 0.55, 0.80}},
+                                        {1, {0.03, 0.02, 0.20}}};
+            const double t = v / (2 * kPi) - std::floor(v / (2 * kPi));
+            // Faint scan lines, as on a monitor.
+            picture.At(x, y) = Gradient(palette, t) * (y % 2 == 0 ? 1.0 : 0.9);
         }
     }
     // A smoked glass panel for the words.
@@ -226,16 +230,16 @@ Raster Farewell(const Typeface& bold)
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const double t = y / shore;
-            Rgb colour = Mix(Rgb{0.01, 0.02, 0.07}, Rgb{0.03, 0.10, 0.18}, std::min(1.0, t));
+            Rgb colour = Mix(Rgb{0.01, 0.02, 0.07}, Rgb{0.04, 0.16, 0.22}, std::pow(std::min(1.0, t), 2));
             // Aurora: a wavy curtain, bright at its lower edge, fading upwards in vertical rays.
-            const double base = 120 + 28 * std::sin(x * 0.017 + 0.6) + 18 * (curtains.Fractal(x * 0.01, 1.5, 4) - 0.5) * 4;
+            const double base = 158 + 22 * std::sin(x * 0.017 + 0.6) + 18 * (curtains.Fractal(x * 0.01, 1.5, 4) - 0.5) * 4;
             const double above = base - y;
             if (above > -6) {
                 const double rays = 0.55 + 0.45 * curtains.Fractal(x * 0.09, 7.3, 3);
-                const double fade = above < 0 ? std::exp(-Square(above) / 8) : std::exp(-above / 55);
+                const double fade = above < 0 ? std::exp(-Square(above) / 8) : std::exp(-above / 75);
                 const double strength = fade * rays;
-                const Rgb tone = Mix(Rgb{0.2, 1.0, 0.55}, Rgb{0.6, 0.25, 0.9}, std::clamp(above / 90, 0.0, 1.0));
-                colour = colour + tone * (0.85 * strength);
+                const Rgb tone = Mix(Rgb{0.2, 1.0, 0.55}, Rgb{0.6, 0.25, 0.9}, std::clamp(above / 110, 0.0, 1.0));
+                colour = colour + tone * (1.0 * strength);
             }
             sky.At(x, y) = colour;
         }
@@ -243,7 +247,7 @@ Raster Farewell(const Typeface& bold)
     Raster picture(kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            const double ridge = shore - 8 - 46 * hills.Fractal(x * 0.012 + 3, 0.5, 5) * (0.4 + 0.6 * std::abs(x - 205.0) / 205);
+            const double ridge = shore - 4 - 30 * hills.Fractal(x * 0.012 + 3, 0.5, 5) * (0.4 + 0.6 * std::abs(x - 205.0) / 205);
             if (y < shore) {
                 picture.At(x, y) = y > ridge ? Rgb{0.005, 0.012, 0.025} : sky.At(x, y);
                 continue;
@@ -252,9 +256,9 @@ Raster Farewell(const Typeface& bold)
             const double wave = (ripple.Fractal(x * 0.05, y * 0.5, 3) - 0.5) * 6;
             const int mirrored = std::clamp(static_cast<int>(2 * shore - y + wave), 0, static_cast<int>(shore) - 1);
             const int mx = std::clamp(x + static_cast<int>(wave), 0, kWidth - 1);
-            const double mirrorRidge = shore - 8 - 46 * hills.Fractal(mx * 0.012 + 3, 0.5, 5) * (0.4 + 0.6 * std::abs(mx - 205.0) / 205);
+            const double mirrorRidge = shore - 4 - 30 * hills.Fractal(mx * 0.012 + 3, 0.5, 5) * (0.4 + 0.6 * std::abs(mx - 205.0) / 205);
             const Rgb reflected = mirrored > mirrorRidge ? Rgb{0.005, 0.012, 0.025} : sky.At(mx, mirrored);
-            picture.At(x, y) = reflected * 0.55 + Rgb{0.0, 0.01, 0.02};
+            picture.At(x, y) = reflected * 0.7 + Rgb{0.0, 0.01, 0.02};
         }
     Title(picture, bold, "Thank you!", 34, kWidth / 2.0, 58, Rgb{1, 1, 1}, Rgb{0.3, 1.0, 0.6} * 0.6, 2);
     Title(picture, bold, "see you soon", 15, kWidth / 2.0, 94, Rgb{0.8, 0.95, 0.9}, Rgb{0.3, 0.8, 0.6} * 0.4, 3);
