@@ -100,10 +100,20 @@ Polygon Superellipse(Vec2 centre, Vec2 radii, double exponent, int points)
     return Polygon(std::move(outline));
 }
 
-Plane DistanceField(int width, int height, const std::function<double(Vec2)>& shape)
+Plane DistanceField(int width, int height, double band, const std::function<double(Vec2)>& shape)
 {
+    constexpr int kBlock = 8;
+    // No pixel centre of a block lies farther than this from the block's centre.
+    const double reach = std::sqrt(2.0) * (kBlock - 1) / 2;
     Plane field(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) field.At(x, y) = shape({x + 0.5, y + 0.5});
+    for (int top = 0; top < height; top += kBlock) {
+        for (int left = 0; left < width; left += kBlock) {
+            const int right = std::min(width, left + kBlock), bottom = std::min(height, top + kBlock);
+            const double centre = shape({(left + right) / 2.0, (top + bottom) / 2.0});
+            const bool far = std::abs(centre) > band + reach + kBlock;
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x) field.At(x, y) = far ? centre : shape({x + 0.5, y + 0.5});
+        }
+    }
     return field;
 }

@@ -49,5 +49,7 @@ Polygon RoundedPolygon(std::span<const Corner> corners);
 // bulging screen.
 Polygon Superellipse(Vec2 centre, Vec2 radii, double exponent, int points);
 
-// The shape's distance at every pixel centre.
-Plane DistanceField(int width, int height, const std::function<double(Vec2)>& shape);
+// The shape's distance at every pixel centre, exact within `band` pixels of the edge. Farther
+// away the sign is right and the value is beyond `band`, taken once per 8 × 8 block, which
+// saves evaluating a long outline at every pixel.
+Plane DistanceField(int width, int height, double band, const std::function<double(Vec2)>& shape);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t kDirectoryHeader = 6, kDirectoryEntry = 16, kInfoHeaderSize = 40, kPaletteBytes = 16 * 4;
+constexpr uint32_t kDirectoryHeader = 6, kDirectoryEntry = 16, kInfoHeaderSize = 40;
 
 uint32_t ColourStride(int width) { return ((static_cast<uint32_t>(width) * 4 + 31) / 32) * 4; }
 uint32_t MaskStride(int width) { return ((static_cast<uint32_t>(width) + 31) / 32) * 4; }

@@ -32,20 +32,16 @@ void Raster::AddLight(int x, int y, Rgb light)
     At(x, y) = At(x, y) + light;
 }
 
-void Raster::Paint(const Plane& coverage, Rgb colour, double opacity)
+void Raster::Paint(const Plane& coverage, Rgb colour, double opacity, int left, int top)
 {
-    const int width = std::min(width_, coverage.Width());
-    const int height = std::min(height_, coverage.Height());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) Blend(x, y, colour, coverage.At(x, y) * opacity);
+    for (int y = 0; y < coverage.Height(); ++y)
+        for (int x = 0; x < coverage.Width(); ++x) Blend(left + x, top + y, colour, coverage.At(x, y) * opacity);
 }
 
-void Raster::Glow(const Plane& coverage, Rgb colour)
+void Raster::Glow(const Plane& coverage, Rgb colour, int left, int top)
 {
-    const int width = std::min(width_, coverage.Width());
-    const int height = std::min(height_, coverage.Height());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) AddLight(x, y, colour * coverage.At(x, y));
+    for (int y = 0; y < coverage.Height(); ++y)
+        for (int x = 0; x < coverage.Width(); ++x) AddLight(left + x, top + y, colour * coverage.At(x, y));
 }
 
 Raster Raster::Crop(int left, int top, int width, int height) const

@@ -58,10 +58,10 @@ public:
     void Blend(int x, int y, Rgb colour, double coverage);
     // Adds light; out-of-range points are ignored.
     void AddLight(int x, int y, Rgb light);
-    // Paints colour through a coverage plane placed at the raster's origin.
-    void Paint(const Plane& coverage, Rgb colour, double opacity = 1);
-    // Adds colour × coverage as light.
-    void Glow(const Plane& coverage, Rgb colour);
+    // Paints colour through a coverage plane whose top-left corner lies at (left, top).
+    void Paint(const Plane& coverage, Rgb colour, double opacity = 1, int left = 0, int top = 0);
+    // Adds colour × coverage as light, the plane placed as for Paint.
+    void Glow(const Plane& coverage, Rgb colour, int left = 0, int top = 0);
 
     Raster Crop(int left, int top, int width, int height) const;
     // Rounds every component to 8 bits after clamping to 0..1.

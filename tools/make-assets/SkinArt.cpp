@@ -23,6 +23,9 @@ constexpr Vec2 kScreenCentre{341.5, 300};
 constexpr Vec2 kScreenRadii{202.5, 148};
 constexpr double kScreenRoundness = 5;
 
+// Everything drawn from the two distance fields looks no further than this from an edge.
+constexpr double kExactBand = 30;
+
 constexpr double kHousingHeight = 7;   // relief height of the housing's flat top
 constexpr double kScreenDepth = 6;     // how far the screen lies below it
 constexpr double kSocketDepth = 2.5;   // key sockets
@@ -174,13 +177,15 @@ private:
                 height_.At(x, y) -= 2.2 * SmoothStep(1.5, -1.5, d);
                 if (d < 0) albedo_.At(x, y) = Rgb{0.03, 0.05, 0.07};
             }
-        Plane text(kWidth, kHeight);
-        bold_.DrawCentred(text, "KELVARON", 27, (left + right) / 2, (top + bottom) / 2, 3);
+        // The lettering lives in a plane around the plate, with room for its glow.
+        constexpr int kAreaLeft = 222, kAreaTop = 30, kAreaWidth = 240, kAreaHeight = 70;
+        Plane text(kAreaWidth, kAreaHeight);
+        bold_.DrawCentred(text, "KELVARON", 27, (left + right) / 2 - kAreaLeft, (top + bottom) / 2 - kAreaTop, 3);
         Plane halo = text;
         SoftBlur(halo, 7);
-        emission_.Glow(halo, kCyan * 0.9);
-        emission_.Glow(text, Rgb{0.55, 0.95, 1.0});
-        albedo_.Paint(text, Rgb{0.2, 0.3, 0.3});
+        emission_.Glow(halo, kCyan * 0.9, kAreaLeft, kAreaTop);
+        emission_.Glow(text, Rgb{0.55, 0.95, 1.0}, kAreaLeft, kAreaTop);
+        albedo_.Paint(text, Rgb{0.2, 0.3, 0.3}, 1, kAreaLeft, kAreaTop);
     }
 
     void PaintGrilles()
@@ -310,9 +315,10 @@ private:
     void PaintKey(const ButtonSpot& spot)
     {
         const double left = spot.left, top = spot.top, right = spot.left + spot.width, bottom = spot.top + spot.height;
-        Plane caption(kWidth, kHeight);
-        bold_.DrawCentred(caption, spot.caption, 12, (left + right) / 2, (top + bottom) / 2, 0.5);
-        Plane halo(kWidth, kHeight);
+        // Caption and its glow in planes of the key's rectangle.
+        Plane caption(spot.width, spot.height);
+        bold_.DrawCentred(caption, spot.caption, 12, spot.width / 2.0, spot.height / 2.0, 0.5);
+        Plane halo(spot.width, spot.height);
         if (keys_ == KeyLight::On) {
             halo = caption;
             SoftBlur(halo, 5);
@@ -320,6 +326,7 @@ private:
         for (int y = spot.top; y < spot.top + spot.height; ++y) {
             for (int x = spot.left; x < spot.left + spot.width; ++x) {
                 const Vec2 p{x + 0.5, y + 0.5};
+                const double letters = caption.At(x - spot.left, y - spot.top);
                 const double socket = RoundRectDistance(p, left + 1, top + 1, right - 1, bottom - 1, 7);
                 if (socket >= 0.5) continue;
                 const double key = RoundRectDistance(p, left + 3.5, top + 3.5, right - 3.5, bottom - 3.5, 5);
@@ -328,7 +335,7 @@ private:
                 double& h = height_.At(x, y);
                 h = h + (floor - h) * sink;
                 h += kKeyRise * std::sqrt(SmoothStep(0.5, -2.5, key));
-                h -= 0.5 * caption.At(x, y);
+                h -= 0.5 * letters;
 
                 const double vertical = (y - top) / spot.height;
                 Rgb face = Mix(Rgb{0.22, 0.24, 0.29}, Rgb{0.12, 0.13, 0.17}, vertical);
@@ -337,11 +344,11 @@ private:
                 if (key < 0.5) {
                     if (keys_ == KeyLight::On) {
                         face = Mix(Rgb{0.16, 0.34, 0.42}, Rgb{0.08, 0.18, 0.25}, vertical);
-                        glow = kCyan * (0.55 * std::exp(-Square(key) / 1.5)) + kCyan * (0.55 * halo.At(x, y)) +
-                               Rgb{0.75, 1.0, 1.0} * caption.At(x, y);
+                        glow = kCyan * (0.55 * std::exp(-Square(key) / 1.5)) + kCyan * (0.55 * halo.At(x - spot.left, y - spot.top)) +
+                               Rgb{0.75, 1.0, 1.0} * letters;
                     }
                     const Rgb paint = keys_ == KeyLight::On ? Rgb{0.4, 0.8, 0.9} : Rgb{0.70, 0.74, 0.78};
-                    albedo_.At(x, y) = Mix(face, paint, caption.At(x, y));
+                    albedo_.At(x, y) = Mix(face, paint, letters);
                 } else if (keys_ == KeyLight::On && socket < 0) {
                     glow = kCyan * (0.5 * std::exp(-Square(key) / 2.0));
                 }
@@ -392,9 +399,12 @@ std::vector<uint8_t> MaskOf(const Plane& distance)
 
 SkinArt::SkinArt(const Typeface& bold)
     : bold_(bold),
-      outline_(DistanceField(kWidth, kHeight, [outline = RoundedPolygon(kOutline)](Vec2 p) { return outline.Distance(p); })),
-      screen_(DistanceField(kWidth, kHeight, [screen = Superellipse(kScreenCentre, kScreenRadii, kScreenRoundness, 720)](
-                                                 Vec2 p) { return screen.Distance(p); }))
+      outline_(DistanceField(kWidth, kHeight, kExactBand,
+                             [outline = RoundedPolygon(kOutline)](Vec2 p) { return outline.Distance(p); })),
+      screen_(DistanceField(kWidth, kHeight, kExactBand,
+                            [screen = Superellipse(kScreenCentre, kScreenRadii, kScreenRoundness, 360)](Vec2 p) {
+                                return screen.Distance(p);
+                            }))
 {
 }
 
