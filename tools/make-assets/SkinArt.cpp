@@ -43,7 +43,7 @@ struct Spot {
 
 // Screws at the panel corners.
 constexpr Spot kRivets[] = {
-    {{58, 76}, 4},   {{512, 76}, 4},   {{553, 116}, 4}, {{553, 432}, 4}, {{520, 464}, 4},
+    {{58, 76}, 4},   {{553, 116}, 4}, {{553, 432}, 4}, {{520, 464}, 4},
     {{176, 464}, 4}, {{22, 222}, 3.5}, {{22, 282}, 3.5}, {{118, 216}, 3.5}, {{60, 158}, 3.5},
 };
 
@@ -54,9 +54,9 @@ struct Led {
 };
 
 constexpr Led kLeds[] = {
-    {{206, 464}, {0.35, 1.0, 0.45}, "PWR"},
+    {{202, 464}, {0.35, 1.0, 0.45}, "PWR"},
     {{248, 464}, kAmber, "DSK"},
-    {{290, 464}, kCyan, "NET"},
+    {{294, 464}, kCyan, "NET"},
 };
 
 class SkinPainter {
@@ -206,8 +206,8 @@ private:
             Slot({478, y}, {540 - row * 2.0, y}, 2.2);
         }
         // Vents at the lower right.
-        for (int column = 0; column < 5; ++column) {
-            const double x = 494 + column * 9;
+        for (int column = 0; column < 4; ++column) {
+            const double x = 480 + column * 9;
             Slot({x, 456}, {x, 472}, 2.0);
         }
     }
@@ -305,11 +305,11 @@ private:
     void PaintLabels()
     {
         Plane labels(kWidth, kHeight);
-        for (const Led& led : kLeds) bold_.Draw(labels, led.label, 8, led.at.x + 8, led.at.y + 3.5, 0.5);
-        bold_.Draw(labels, "KV-44 INSTALL UNIT", 9, 338, 468, 1);
+        for (const Led& led : kLeds) bold_.Draw(labels, led.label, 9, led.at.x + 8, led.at.y + 4, 0.5);
+        bold_.Draw(labels, "KV-44 INSTALL UNIT", 9, 336, 468, 1);
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) height_.At(x, y) -= 0.5 * labels.At(x, y);
-        albedo_.Paint(labels, Rgb{0.68, 0.72, 0.76}, 0.85);
+            for (int x = 0; x < kWidth; ++x) height_.At(x, y) -= 0.2 * labels.At(x, y);
+        albedo_.Paint(labels, Rgb{0.74, 0.78, 0.82}, 0.9);
     }
 
     void PaintKey(const ButtonSpot& spot)
