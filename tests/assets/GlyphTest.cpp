@@ -20,12 +20,13 @@ constexpr GlyphCase kGlyphs[] = {
     {"skin/ReadNFOButton.Glyph.Data.bin", 24, 247, 90, 27, 3548},
 };
 
-void PrintTo(const GlyphCase& glyph, std::ostream* out) { *out << glyph.file; }
+void PrintTo(const GlyphCase& glyph, std::ostream* out) {
+    *out << glyph.file;
+}
 
 class KeyGlyph : public testing::TestWithParam<GlyphCase> {};
 
-TEST_P(KeyGlyph, IsAPaletteChannelStreamOfTheButtonsSize)
-{
+TEST_P(KeyGlyph, IsAPaletteChannelStreamOfTheButtonsSize) {
     const GlyphCase& glyph = GetParam();
     const std::vector<uint8_t> data = assets::ReadResource(glyph.file);
     ASSERT_EQ(data.size(), glyph.streamBytes);
@@ -37,16 +38,17 @@ TEST_P(KeyGlyph, IsAPaletteChannelStreamOfTheButtonsSize)
     EXPECT_EQ(in.U16(14), 8u);
     for (size_t offset : {16, 20, 24, 28, 36}) EXPECT_EQ(in.U32(offset), 0u) << "header offset " << offset;
     EXPECT_EQ(in.U32(32), 256u);
-    for (size_t entry = 0; entry < 256; ++entry) EXPECT_EQ(in.U8(40 + entry * 4 + 3), 0) << "palette entry " << entry;
+    for (size_t entry = 0; entry < 256; ++entry)
+        EXPECT_EQ(in.U8(40 + entry * 4 + 3), 0) << "palette entry " << entry;
     const size_t stride = (glyph.width + 3) & ~3;
     for (int row = 0; row < glyph.height; ++row)
-        for (size_t pad = glyph.width; pad < stride; ++pad) EXPECT_EQ(in.U8(1064 + row * stride + pad), 0) << "row " << row;
+        for (size_t pad = glyph.width; pad < stride; ++pad)
+            EXPECT_EQ(in.U8(1064 + row * stride + pad), 0) << "row " << row;
 }
 
 // At full level a glyph replaces its rectangle of the skin: its border must continue the skin
 // seamlessly, while the key inside lights up.
-TEST_P(KeyGlyph, MatchesTheSkinAtItsBorderAndLightsTheKey)
-{
+TEST_P(KeyGlyph, MatchesTheSkinAtItsBorderAndLightsTheKey) {
     const GlyphCase& glyph = GetParam();
     const assets::PaletteChannel channel = assets::ParseChannelData(assets::ReadResource(glyph.file));
     const assets::DecodedJpeg skin = assets::DecodeJpeg(assets::ReadResource("skin/skin.jpg"));
@@ -55,7 +57,8 @@ TEST_P(KeyGlyph, MatchesTheSkinAtItsBorderAndLightsTheKey)
     for (int y = 0; y < glyph.height; ++y)
         for (int x = 0; x < glyph.width; ++x) {
             const auto& colour = channel.palette[channel.indices[static_cast<size_t>(y) * glyph.width + x]];
-            const uint8_t* under = &skin.rgb[(static_cast<size_t>(glyph.top + y) * skin.width + glyph.left + x) * 3];
+            const uint8_t* under =
+                &skin.rgb[(static_cast<size_t>(glyph.top + y) * skin.width + glyph.left + x) * 3];
             int difference = 0;
             for (int c = 0; c < 3; ++c) difference += std::abs(colour[c] - under[c]);
             const bool border = x == 0 || y == 0 || x == glyph.width - 1 || y == glyph.height - 1;

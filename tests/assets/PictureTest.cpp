@@ -15,16 +15,17 @@ struct JpegCase {
 };
 
 constexpr JpegCase kPictures[] = {
-    {"skin/skin.jpg", 576, 504},      {"skin/farewell.jpg", 410, 300}, {"release/KUV1.jpg", 410, 300},
+    {"skin/skin.jpg", 576, 504},    {"skin/farewell.jpg", 410, 300}, {"release/KUV1.jpg", 410, 300},
     {"release/KUV2.jpg", 410, 300}, {"release/KUV3.jpg", 410, 300},
 };
 
-void PrintTo(const JpegCase& picture, std::ostream* out) { *out << picture.file; }
+void PrintTo(const JpegCase& picture, std::ostream* out) {
+    *out << picture.file;
+}
 
 class AssetPicture : public testing::TestWithParam<JpegCase> {};
 
-TEST_P(AssetPicture, IsAProgressiveJpegOfItsSize)
-{
+TEST_P(AssetPicture, IsAProgressiveJpegOfItsSize) {
     const assets::DecodedJpeg picture = assets::DecodeJpeg(assets::ReadResource(GetParam().file));
     EXPECT_EQ(picture.width, GetParam().width);
     EXPECT_EQ(picture.height, GetParam().height);
@@ -34,8 +35,7 @@ TEST_P(AssetPicture, IsAProgressiveJpegOfItsSize)
 INSTANTIATE_TEST_SUITE_P(AllPictures, AssetPicture, testing::ValuesIn(kPictures),
                          [](const auto& info) { return assets::TestName(info.param.file); });
 
-TEST(StoredPictureAsset, WrapsTheJpegFilesExactly)
-{
+TEST(StoredPictureAsset, WrapsTheJpegFilesExactly) {
     struct Wrap {
         const char* data;
         const char* jpeg;
@@ -50,8 +50,7 @@ TEST(StoredPictureAsset, WrapsTheJpegFilesExactly)
     }
 }
 
-TEST(StoredPictureAsset, RefusesAnotherClassOrAWrongCount)
-{
+TEST(StoredPictureAsset, RefusesAnotherClassOrAWrongCount) {
     std::vector<uint8_t> data = assets::ReadResource("skin/MainPic.Image.Data.bin");
     std::vector<uint8_t> renamed = data;
     renamed[1] = 'X';
@@ -60,20 +59,23 @@ TEST(StoredPictureAsset, RefusesAnotherClassOrAWrongCount)
     EXPECT_THROW(assets::JpegOfPictureData(data), std::runtime_error);
 }
 
-int ColourDistance(const uint8_t* a, const uint8_t* b) { return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]); }
+int ColourDistance(const uint8_t* a, const uint8_t* b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
 
 // Outside the window's shape the skin is its background colour; inside, the housing shows.
-TEST(SkinPicture, IsBackgroundOutsideTheOutlineAndHousingInside)
-{
+TEST(SkinPicture, IsBackgroundOutsideTheOutlineAndHousingInside) {
     const assets::DecodedJpeg skin = assets::DecodeJpeg(assets::ReadResource("skin/skin.jpg"));
-    const assets::Region outline = assets::ParseRegionData(assets::ReadResource("skin/MainRegion.Mask.Data.bin"));
+    const assets::Region outline =
+        assets::ParseRegionData(assets::ReadResource("skin/MainRegion.Mask.Data.bin"));
     const uint8_t background[3] = {8, 9, 11};
     int worstOutside = 0;
     long sumOutside = 0, outside = 0;
     for (int y = 0; y < skin.height; ++y)
         for (int x = 0; x < skin.width; ++x)
             if (!outline.Contains(x, y)) {
-                const int distance = ColourDistance(&skin.rgb[(static_cast<size_t>(y) * skin.width + x) * 3], background);
+                const int distance =
+                    ColourDistance(&skin.rgb[(static_cast<size_t>(y) * skin.width + x) * 3], background);
                 worstOutside = std::max(worstOutside, distance);
                 sumOutside += distance;
                 ++outside;
@@ -83,21 +85,20 @@ TEST(SkinPicture, IsBackgroundOutsideTheOutlineAndHousingInside)
     struct Point {
         int x, y;
     };
-    for (const Point p : {Point{30, 250}, Point{555, 300}, Point{380, 470}, Point{100, 140}, Point{300, 60}}) {
+    for (const Point p :
+         {Point{30, 250}, Point{555, 300}, Point{380, 470}, Point{100, 140}, Point{300, 60}}) {
         const uint8_t* pixel = &skin.rgb[(static_cast<size_t>(p.y) * skin.width + p.x) * 3];
         EXPECT_GE(pixel[0] + pixel[1] + pixel[2], 150) << "housing at " << p.x << ", " << p.y;
     }
 }
 
-double MeanDifference(const assets::DecodedJpeg& a, const assets::DecodedJpeg& b)
-{
+double MeanDifference(const assets::DecodedJpeg& a, const assets::DecodedJpeg& b) {
     long sum = 0;
     for (size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(a.rgb[i] - b.rgb[i]);
     return static_cast<double>(sum) / a.rgb.size();
 }
 
-TEST(SlidePictures, DifferFromEachOther)
-{
+TEST(SlidePictures, DifferFromEachOther) {
     const assets::DecodedJpeg slides[] = {assets::DecodeJpeg(assets::ReadResource("release/KUV1.jpg")),
                                           assets::DecodeJpeg(assets::ReadResource("release/KUV2.jpg")),
                                           assets::DecodeJpeg(assets::ReadResource("release/KUV3.jpg"))};

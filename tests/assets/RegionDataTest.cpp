@@ -20,12 +20,13 @@ constexpr Rect kReadmeButton{24, 247, 114, 274};
 constexpr std::array kButtons{kInstallButton, kExitButton, kReadmeButton};
 constexpr Rect kWizardArea{244, 200, 478, 386};
 
-Region LoadRegion(const char* name) { return assets::ParseRegionData(assets::ReadResource(std::string("skin/") + name)); }
+Region LoadRegion(const char* name) {
+    return assets::ParseRegionData(assets::ReadResource(std::string("skin/") + name));
+}
 
 class RegionBands : public testing::TestWithParam<const char*> {};
 
-TEST_P(RegionBands, AreSortedNonOverlappingCoalescedBands)
-{
+TEST_P(RegionBands, AreSortedNonOverlappingCoalescedBands) {
     const Region region = LoadRegion(GetParam());
     ASSERT_FALSE(region.rects.empty());
     Rect bound{region.rects[0].left, region.rects[0].top, region.rects[0].right, region.rects[0].bottom};
@@ -57,18 +58,18 @@ TEST_P(RegionBands, AreSortedNonOverlappingCoalescedBands)
         const auto& upper = bands[b - 1];
         const auto& lower = bands[b];
         if (upper[0].bottom != lower[0].top || upper.size() != lower.size()) continue;
-        const bool sameSpans = std::equal(upper.begin(), upper.end(), lower.begin(), [](const Rect& a, const Rect& c) {
-            return a.left == c.left && a.right == c.right;
-        });
+        const bool sameSpans =
+            std::equal(upper.begin(), upper.end(), lower.begin(),
+                       [](const Rect& a, const Rect& c) { return a.left == c.left && a.right == c.right; });
         EXPECT_FALSE(sameSpans) << "bands " << b - 1 << " and " << b << " should have been merged";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothShapes, RegionBands, testing::Values("MainRegion.Mask.Data.bin", "Region2.Mask.Data.bin"),
+INSTANTIATE_TEST_SUITE_P(BothShapes, RegionBands,
+                         testing::Values("MainRegion.Mask.Data.bin", "Region2.Mask.Data.bin"),
                          [](const auto& info) { return assets::TestName(info.param); });
 
-TEST(MainRegionData, BoundsAreTheOutlineOfTheSkin)
-{
+TEST(MainRegionData, BoundsAreTheOutlineOfTheSkin) {
     const Region region = LoadRegion("MainRegion.Mask.Data.bin");
     EXPECT_EQ(std::tie(region.bound.left, region.bound.top, region.bound.right, region.bound.bottom),
               std::make_tuple(5, 30, 566, 479));
@@ -78,36 +79,34 @@ TEST(MainRegionData, BoundsAreTheOutlineOfTheSkin)
     }
 }
 
-TEST(MainRegionData, HitTestsJustInsideAndOutsideTheOutline)
-{
+TEST(MainRegionData, HitTestsJustInsideAndOutsideTheOutline) {
     const Region region = LoadRegion("MainRegion.Mask.Data.bin");
     struct Probe {
         int x, y;
         bool inside;
     };
     constexpr Probe kProbes[] = {
-        {146, 30, true},  {152, 30, true},  {145, 30, false}, {153, 30, false}, // the antenna's tip
-        {5, 250, true},   {4, 250, false},                                      // the left wing
-        {565, 300, true}, {566, 300, false},                                    // the right side
-        {300, 478, true}, {300, 479, false},                                    // the bottom
-        {300, 38, true},  {300, 37, false},                                     // the logo's crest
-        {100, 58, true},  {100, 57, false},                                     // the header
-        {0, 0, false},    {575, 503, false}, {10, 470, false},                  // cut-away corners
+        {146, 30, true},  {152, 30, true},   {145, 30, false}, {153, 30, false}, // the antenna's tip
+        {5, 250, true},   {4, 250, false},                                       // the left wing
+        {565, 300, true}, {566, 300, false},                                     // the right side
+        {300, 478, true}, {300, 479, false},                                     // the bottom
+        {300, 38, true},  {300, 37, false},                                      // the logo's crest
+        {100, 58, true},  {100, 57, false},                                      // the header
+        {0, 0, false},    {575, 503, false}, {10, 470, false},                   // cut-away corners
     };
     for (const Probe& probe : kProbes)
         EXPECT_EQ(region.Contains(probe.x, probe.y), probe.inside) << probe.x << ", " << probe.y;
 }
 
-TEST(MainRegionData, HoldsTheKeysAndTheScreen)
-{
+TEST(MainRegionData, HoldsTheKeysAndTheScreen) {
     const Region main = LoadRegion("MainRegion.Mask.Data.bin");
-    for (const Rect& button : kButtons) EXPECT_TRUE(main.Covers(button)) << "button at " << button.left << ", " << button.top;
+    for (const Rect& button : kButtons)
+        EXPECT_TRUE(main.Covers(button)) << "button at " << button.left << ", " << button.top;
     for (const Rect& r : LoadRegion("Region2.Mask.Data.bin").rects)
         EXPECT_TRUE(main.Covers(r)) << "screen rectangle at " << r.left << ", " << r.top;
 }
 
-TEST(Region2Data, LiesInTheScreenAreaAndHoldsTheWizard)
-{
+TEST(Region2Data, LiesInTheScreenAreaAndHoldsTheWizard) {
     const Region screen = LoadRegion("Region2.Mask.Data.bin");
     EXPECT_GE(screen.bound.left, 139);
     EXPECT_GE(screen.bound.top, 152);
@@ -119,14 +118,13 @@ TEST(Region2Data, LiesInTheScreenAreaAndHoldsTheWizard)
     EXPECT_FALSE(screen.Contains(screen.bound.right - 1, screen.bound.bottom - 1));
 }
 
-TEST(Region2Data, LeavesTheKeysOutside)
-{
+TEST(Region2Data, LeavesTheKeysOutside) {
     const Region screen = LoadRegion("Region2.Mask.Data.bin");
-    for (const Rect& button : kButtons) EXPECT_TRUE(screen.Misses(button)) << "button at " << button.left << ", " << button.top;
+    for (const Rect& button : kButtons)
+        EXPECT_TRUE(screen.Misses(button)) << "button at " << button.left << ", " << button.top;
 }
 
-TEST(AssetRegionParser, RefusesACountThatRunsPastTheData)
-{
+TEST(AssetRegionParser, RefusesACountThatRunsPastTheData) {
     std::vector<uint8_t> data = assets::ReadResource("skin/Region2.Mask.Data.bin");
     data.resize(data.size() - 16);
     EXPECT_THROW(assets::ParseRegionData(data), std::runtime_error);

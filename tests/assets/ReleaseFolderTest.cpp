@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(ReleaseConfigAsset, HasTheReferenceLayout)
-{
+TEST(ReleaseConfigAsset, HasTheReferenceLayout) {
     const std::vector<uint8_t> bytes = assets::ReadResource("release/kuv.ini");
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_EQ(text.size(), 86u);
@@ -22,7 +21,8 @@ TEST(ReleaseConfigAsset, HasTheReferenceLayout)
         if (end == std::string::npos) break;
         start = end + 2;
     }
-    for (const std::string& line : lines) EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "bare line break";
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "bare line break";
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "[KUV_INSTALLER]");
     EXPECT_EQ(lines[1], "Install_Directory=Default");

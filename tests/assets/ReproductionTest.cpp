@@ -13,8 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(MakeAssets, ReproducesTheCommittedFilesByteForByte)
-{
+TEST(MakeAssets, ReproducesTheCommittedFilesByteForByte) {
     const fs::path out = fs::path(KUV_BINARY_DIR) / ("assets-reproduction-" + std::to_string(getpid()));
     fs::remove_all(out);
     const std::string command = std::string("\"") + KUV_MAKE_ASSETS + "\" \"" + out.string() + "\"";
@@ -23,7 +22,8 @@ TEST(MakeAssets, ReproducesTheCommittedFilesByteForByte)
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(out)) {
         if (!entry.is_regular_file()) continue;
         const std::string relative = fs::relative(entry.path(), out).string();
-        EXPECT_EQ(assets::ReadWholeFile(entry.path().string()), assets::ReadResource(relative)) << relative << " differs";
+        EXPECT_EQ(assets::ReadWholeFile(entry.path().string()), assets::ReadResource(relative))
+            << relative << " differs";
         ++compared;
     }
     EXPECT_GE(compared, 15);

@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(BrowseGlyphAsset, IsA26By12BitmapOf256Colours)
-{
+TEST(BrowseGlyphAsset, IsA26By12BitmapOf256Colours) {
     const std::vector<uint8_t> bmp = assets::ReadResource("skin/ChooseDir.Glyph.bmp");
     const assets::LittleEndian in(bmp);
     ASSERT_EQ(in.U8(0), 'B');
@@ -32,7 +31,8 @@ TEST(BrowseGlyphAsset, IsA26By12BitmapOf256Colours)
     int differing = 0;
     for (size_t row = 0; row < 12; ++row)
         for (size_t x = 0; x < 13; ++x) {
-            const uint8_t normal = in.U8(kPixels + row * kStride + x), disabled = in.U8(kPixels + row * kStride + 13 + x);
+            const uint8_t normal = in.U8(kPixels + row * kStride + x),
+                          disabled = in.U8(kPixels + row * kStride + 13 + x);
             drawn[0] += normal != clear;
             drawn[1] += disabled != clear;
             differing += normal != disabled;
@@ -42,8 +42,7 @@ TEST(BrowseGlyphAsset, IsA26By12BitmapOf256Colours)
     EXPECT_GT(differing, 30);
 }
 
-TEST(ApplicationIconAsset, HoldsA32And16PixelImageOf16Colours)
-{
+TEST(ApplicationIconAsset, HoldsA32And16PixelImageOf16Colours) {
     const std::vector<uint8_t> ico = assets::ReadResource("skin/MAINICON.ico");
     const assets::LittleEndian in(ico);
     EXPECT_EQ(in.U16(0), 0u);

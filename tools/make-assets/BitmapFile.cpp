@@ -4,8 +4,7 @@
 
 #include <stdexcept>
 
-std::vector<uint8_t> EncodeBmp8(const PalettePicture& picture)
-{
+std::vector<uint8_t> EncodeBmp8(const PalettePicture& picture) {
     constexpr uint32_t kFileHeaderSize = 14, kInfoHeaderSize = 40, kPaletteBytes = 256 * 4;
     if (picture.palette.size() > 256) throw std::invalid_argument("palette larger than 256 entries");
     const uint32_t stride = (static_cast<uint32_t>(picture.width) + 3) & ~3U;
@@ -36,7 +35,8 @@ std::vector<uint8_t> EncodeBmp8(const PalettePicture& picture)
         out.U8(0);
     }
     for (int y = picture.height - 1; y >= 0; --y) {
-        out.Bytes({&picture.indices[static_cast<size_t>(y) * picture.width], static_cast<size_t>(picture.width)});
+        out.Bytes(
+            {&picture.indices[static_cast<size_t>(y) * picture.width], static_cast<size_t>(picture.width)});
         out.Zeros(stride - static_cast<uint32_t>(picture.width));
     }
     return out.Take();

@@ -5,8 +5,7 @@
 namespace {
 
 // One box pass along a row or column of `count` values `step` apart; edges repeat outwards.
-void BoxPass(Plane& plane, int radius, bool horizontal)
-{
+void BoxPass(Plane& plane, int radius, bool horizontal) {
     const int lines = horizontal ? plane.Height() : plane.Width();
     const int count = horizontal ? plane.Width() : plane.Height();
     std::vector<double> line(count);
@@ -25,8 +24,7 @@ void BoxPass(Plane& plane, int radius, bool horizontal)
 
 } // namespace
 
-void SoftBlur(Plane& plane, int radius)
-{
+void SoftBlur(Plane& plane, int radius) {
     if (radius <= 0) return;
     const int box = radius / 2 > 0 ? radius / 2 : 1;
     for (int pass = 0; pass < 3; ++pass) {

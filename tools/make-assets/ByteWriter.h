@@ -8,13 +8,11 @@
 class ByteWriter {
 public:
     void U8(uint8_t value) { bytes_.push_back(value); }
-    void U16(uint16_t value)
-    {
+    void U16(uint16_t value) {
         U8(static_cast<uint8_t>(value));
         U8(static_cast<uint8_t>(value >> 8));
     }
-    void U32(uint32_t value)
-    {
+    void U32(uint32_t value) {
         U16(static_cast<uint16_t>(value));
         U16(static_cast<uint16_t>(value >> 16));
     }

@@ -4,11 +4,11 @@
 
 #include <stdexcept>
 
-std::vector<uint8_t> EncodePaletteChannel(const PalettePicture& picture)
-{
+std::vector<uint8_t> EncodePaletteChannel(const PalettePicture& picture) {
     constexpr uint32_t kInfoHeaderSize = 40;
     constexpr int kPaletteEntries = 256;
-    if (picture.palette.size() > kPaletteEntries) throw std::invalid_argument("palette larger than 256 entries");
+    if (picture.palette.size() > kPaletteEntries)
+        throw std::invalid_argument("palette larger than 256 entries");
     const int stride = (picture.width + 3) & ~3;
     ByteWriter out;
     out.U32(kInfoHeaderSize);
@@ -31,7 +31,8 @@ std::vector<uint8_t> EncodePaletteChannel(const PalettePicture& picture)
         out.U8(0);
     }
     for (int y = picture.height - 1; y >= 0; --y) {
-        out.Bytes({&picture.indices[static_cast<size_t>(y) * picture.width], static_cast<size_t>(picture.width)});
+        out.Bytes(
+            {&picture.indices[static_cast<size_t>(y) * picture.width], static_cast<size_t>(picture.width)});
         out.Zeros(stride - picture.width);
     }
     return out.Take();

@@ -4,44 +4,43 @@
 #include <cmath>
 #include <numbers>
 
-double Length(Vec2 v) { return std::sqrt(Dot(v, v)); }
+double Length(Vec2 v) {
+    return std::sqrt(Dot(v, v));
+}
 
-Vec2 Normalized(Vec2 v)
-{
+Vec2 Normalized(Vec2 v) {
     const double length = Length(v);
     return length > 0 ? v * (1 / length) : Vec2{};
 }
 
-double CircleDistance(Vec2 p, Vec2 centre, double radius) { return Length(p - centre) - radius; }
+double CircleDistance(Vec2 p, Vec2 centre, double radius) {
+    return Length(p - centre) - radius;
+}
 
-double RoundBoxDistance(Vec2 p, Vec2 centre, Vec2 halfSize, double radius)
-{
-    const Vec2 q{std::abs(p.x - centre.x) - halfSize.x + radius, std::abs(p.y - centre.y) - halfSize.y + radius};
+double RoundBoxDistance(Vec2 p, Vec2 centre, Vec2 halfSize, double radius) {
+    const Vec2 q{std::abs(p.x - centre.x) - halfSize.x + radius,
+                 std::abs(p.y - centre.y) - halfSize.y + radius};
     const Vec2 outside{std::max(q.x, 0.0), std::max(q.y, 0.0)};
     return Length(outside) + std::min(std::max(q.x, q.y), 0.0) - radius;
 }
 
-double RoundRectDistance(Vec2 p, double left, double top, double right, double bottom, double radius)
-{
-    return RoundBoxDistance(p, {(left + right) / 2, (top + bottom) / 2}, {(right - left) / 2, (bottom - top) / 2},
-                            radius);
+double RoundRectDistance(Vec2 p, double left, double top, double right, double bottom, double radius) {
+    return RoundBoxDistance(p, {(left + right) / 2, (top + bottom) / 2},
+                            {(right - left) / 2, (bottom - top) / 2}, radius);
 }
 
-double SegmentDistance(Vec2 p, Vec2 a, Vec2 b)
-{
+double SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 ab = b - a;
     const double t = std::clamp(Dot(p - a, ab) / Dot(ab, ab), 0.0, 1.0);
     return Length(p - (a + ab * t));
 }
 
-double SmoothStep(double edge0, double edge1, double x)
-{
+double SmoothStep(double edge0, double edge1, double x) {
     const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
     return t * t * (3 - 2 * t);
 }
 
-double Polygon::Distance(Vec2 p) const
-{
+double Polygon::Distance(Vec2 p) const {
     double nearest = Dot(p - points_[0], p - points_[0]);
     bool inside = false;
     for (size_t i = 0, j = points_.size() - 1; i < points_.size(); j = i++) {
@@ -57,8 +56,7 @@ double Polygon::Distance(Vec2 p) const
     return (inside ? -1 : 1) * std::sqrt(nearest);
 }
 
-Polygon RoundedPolygon(std::span<const Corner> corners)
-{
+Polygon RoundedPolygon(std::span<const Corner> corners) {
     constexpr int kArcSteps = 10;
     std::vector<Vec2> points;
     const size_t count = corners.size();
@@ -74,7 +72,8 @@ Polygon RoundedPolygon(std::span<const Corner> corners)
         const double tangent = corner.radius / std::tan(halfAngle);
         const Vec2 start = corner.at + toPrevious * tangent;
         const Vec2 end = corner.at + toNext * tangent;
-        const Vec2 centre = corner.at + Normalized(toPrevious + toNext) * (corner.radius / std::sin(halfAngle));
+        const Vec2 centre =
+            corner.at + Normalized(toPrevious + toNext) * (corner.radius / std::sin(halfAngle));
         const double from = std::atan2(start.y - centre.y, start.x - centre.x);
         double sweep = std::atan2(end.y - centre.y, end.x - centre.x) - from;
         if (sweep > std::numbers::pi) sweep -= 2 * std::numbers::pi;
@@ -87,8 +86,7 @@ Polygon RoundedPolygon(std::span<const Corner> corners)
     return Polygon(std::move(points));
 }
 
-Polygon Superellipse(Vec2 centre, Vec2 radii, double exponent, int points)
-{
+Polygon Superellipse(Vec2 centre, Vec2 radii, double exponent, int points) {
     std::vector<Vec2> outline;
     for (int i = 0; i < points; ++i) {
         const double t = 2 * std::numbers::pi * i / points;
@@ -100,8 +98,7 @@ Polygon Superellipse(Vec2 centre, Vec2 radii, double exponent, int points)
     return Polygon(std::move(outline));
 }
 
-Plane DistanceField(int width, int height, double band, const std::function<double(Vec2)>& shape)
-{
+Plane DistanceField(int width, int height, double band, const std::function<double(Vec2)>& shape) {
     constexpr int kBlock = 8;
     // No pixel centre of a block lies farther than this from the block's centre.
     const double reach = std::sqrt(2.0) * (kBlock - 1) / 2;

@@ -8,11 +8,14 @@ namespace {
 
 constexpr uint32_t kDirectoryHeader = 6, kDirectoryEntry = 16, kInfoHeaderSize = 40;
 
-uint32_t ColourStride(int width) { return ((static_cast<uint32_t>(width) * 4 + 31) / 32) * 4; }
-uint32_t MaskStride(int width) { return ((static_cast<uint32_t>(width) + 31) / 32) * 4; }
+uint32_t ColourStride(int width) {
+    return ((static_cast<uint32_t>(width) * 4 + 31) / 32) * 4;
+}
+uint32_t MaskStride(int width) {
+    return ((static_cast<uint32_t>(width) + 31) / 32) * 4;
+}
 
-std::vector<uint8_t> EncodeImage(const IconImage& image)
-{
+std::vector<uint8_t> EncodeImage(const IconImage& image) {
     const PalettePicture& picture = image.picture;
     if (picture.palette.size() > 16) throw std::invalid_argument("icon palette larger than 16 colours");
     const uint32_t colourBytes = ColourStride(picture.width) * picture.height;
@@ -48,7 +51,8 @@ std::vector<uint8_t> EncodeImage(const IconImage& image)
     for (int y = picture.height - 1; y >= 0; --y) {
         std::vector<uint8_t> row(MaskStride(picture.width), 0);
         for (int x = 0; x < picture.width; ++x)
-            if (image.clear[static_cast<size_t>(y) * picture.width + x]) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            if (image.clear[static_cast<size_t>(y) * picture.width + x])
+                row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
         out.Bytes(row);
     }
     return out.Take();
@@ -56,8 +60,7 @@ std::vector<uint8_t> EncodeImage(const IconImage& image)
 
 } // namespace
 
-std::vector<uint8_t> EncodeIcon16(const std::vector<IconImage>& images)
-{
+std::vector<uint8_t> EncodeIcon16(const std::vector<IconImage>& images) {
     std::vector<std::vector<uint8_t>> encoded;
     for (const IconImage& image : images) encoded.push_back(EncodeImage(image));
     ByteWriter out;

@@ -9,8 +9,7 @@
 
 namespace {
 
-[[noreturn]] void ThrowOnError(j_common_ptr info)
-{
+[[noreturn]] void ThrowOnError(j_common_ptr info) {
     char message[JMSG_LENGTH_MAX];
     (*info->err->format_message)(info, message);
     throw std::runtime_error(std::string("JPEG encoding failed: ") + message);
@@ -22,15 +21,13 @@ struct Compressor {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
 
-    Compressor()
-    {
+    Compressor() {
         info.err = jpeg_std_error(&errors);
         errors.error_exit = ThrowOnError;
         jpeg_create_compress(&info);
         jpeg_mem_dest(&info, &buffer, &size);
     }
-    ~Compressor()
-    {
+    ~Compressor() {
         jpeg_destroy_compress(&info);
         std::free(buffer);
     }
@@ -38,8 +35,7 @@ struct Compressor {
 
 } // namespace
 
-std::vector<uint8_t> EncodeProgressiveJpeg(const Image8& image, int quality, ChromaSampling sampling)
-{
+std::vector<uint8_t> EncodeProgressiveJpeg(const Image8& image, int quality, ChromaSampling sampling) {
     Compressor compressor;
     jpeg_compress_struct& info = compressor.info;
     info.image_width = static_cast<JDIMENSION>(image.width);

@@ -13,25 +13,25 @@ struct Box {
     std::vector<Colour> colours; // distinct colours, each with its pixel count below
     std::vector<int> counts;
 
-    int Range(int channel) const
-    {
-        const auto [low, high] = std::minmax_element(colours.begin(), colours.end(),
-                                                     [channel](const Colour& a, const Colour& b) { return a[channel] < b[channel]; });
+    int Range(int channel) const {
+        const auto [low, high] =
+            std::minmax_element(colours.begin(), colours.end(), [channel](const Colour& a, const Colour& b) {
+                return a[channel] < b[channel];
+            });
         return (*high)[channel] - (*low)[channel];
     }
-    int WidestChannel() const
-    {
+    int WidestChannel() const {
         int best = 0;
         for (int channel = 1; channel < 3; ++channel)
             if (Range(channel) > Range(best)) best = channel;
         return best;
     }
-    Colour Mean() const
-    {
+    Colour Mean() const {
         std::array<long, 3> sum{};
         long total = 0;
         for (size_t i = 0; i < colours.size(); ++i) {
-            for (int channel = 0; channel < 3; ++channel) sum[channel] += long{colours[i][channel]} * counts[i];
+            for (int channel = 0; channel < 3; ++channel)
+                sum[channel] += long{colours[i][channel]} * counts[i];
             total += counts[i];
         }
         Colour mean{};
@@ -42,8 +42,7 @@ struct Box {
 };
 
 // Splits the box at the weighted median of its widest channel.
-std::pair<Box, Box> Split(Box box)
-{
+std::pair<Box, Box> Split(Box box) {
     const int channel = box.WidestChannel();
     std::vector<size_t> order(box.colours.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -67,17 +66,16 @@ std::pair<Box, Box> Split(Box box)
     return {std::move(low), std::move(high)};
 }
 
-int DistanceSquared(const Colour& a, const uint8_t* b)
-{
+int DistanceSquared(const Colour& a, const uint8_t* b) {
     int sum = 0;
-    for (int channel = 0; channel < 3; ++channel) sum += (a[channel] - b[channel]) * (a[channel] - b[channel]);
+    for (int channel = 0; channel < 3; ++channel)
+        sum += (a[channel] - b[channel]) * (a[channel] - b[channel]);
     return sum;
 }
 
 } // namespace
 
-PalettePicture QuantizeMedianCut(const Image8& image, int maxColours)
-{
+PalettePicture QuantizeMedianCut(const Image8& image, int maxColours) {
     if (maxColours < 1 || maxColours > 256) throw std::invalid_argument("palette size out of range");
     std::map<Colour, int> histogram;
     for (int y = 0; y < image.height; ++y)

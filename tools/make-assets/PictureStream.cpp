@@ -4,8 +4,7 @@
 
 #include <string_view>
 
-std::vector<uint8_t> EncodeJpegPicture(const std::vector<uint8_t>& jpegFile)
-{
+std::vector<uint8_t> EncodeJpegPicture(const std::vector<uint8_t>& jpegFile) {
     constexpr std::string_view kClassName = "TJPEGImage";
     ByteWriter out;
     out.U8(static_cast<uint8_t>(kClassName.size()));

@@ -9,8 +9,7 @@ namespace {
 
 using Runs = std::vector<std::pair<int32_t, int32_t>>;
 
-Runs RowRuns(const std::vector<uint8_t>& mask, int width, int y)
-{
+Runs RowRuns(const std::vector<uint8_t>& mask, int width, int y) {
     Runs runs;
     const uint8_t* row = &mask[static_cast<size_t>(y) * width];
     for (int x = 0; x < width;) {
@@ -27,8 +26,7 @@ Runs RowRuns(const std::vector<uint8_t>& mask, int width, int y)
 
 } // namespace
 
-std::vector<RegionRect> BandsFromMask(const std::vector<uint8_t>& mask, int width, int height)
-{
+std::vector<RegionRect> BandsFromMask(const std::vector<uint8_t>& mask, int width, int height) {
     std::vector<RegionRect> rects;
     for (int top = 0; top < height;) {
         const Runs runs = RowRuns(mask, width, top);
@@ -40,8 +38,7 @@ std::vector<RegionRect> BandsFromMask(const std::vector<uint8_t>& mask, int widt
     return rects;
 }
 
-std::vector<uint8_t> EncodeRegionData(const std::vector<RegionRect>& rects)
-{
+std::vector<uint8_t> EncodeRegionData(const std::vector<RegionRect>& rects) {
     constexpr int32_t kHeaderSize = 32;
     constexpr int32_t kRectangleList = 1;
     ByteWriter out;

@@ -13,9 +13,9 @@ namespace {
 // The housing's outline, clockwise; its extremes are the window shape's bounds (5, 30)-(566, 479),
 // the top row being the antenna's tip, 146 to 152.
 constexpr Corner kOutline[] = {
-    {{40, 58}, 16},   {{146, 58}, 0},   {{146, 30}, 0},   {{153, 30}, 0},   {{153, 58}, 0},  {{214, 58}, 6},
-    {{238, 38}, 8},   {{445, 38}, 8},   {{469, 58}, 6},   {{528, 58}, 22},  {{566, 96}, 14}, {{566, 452}, 16},
-    {{539, 479}, 16}, {{158, 479}, 16}, {{80, 401}, 14},  {{5, 296}, 14},   {{5, 206}, 14},  {{40, 150}, 10},
+    {{40, 58}, 16},   {{146, 58}, 0},   {{146, 30}, 0},  {{153, 30}, 0},  {{153, 58}, 0},  {{214, 58}, 6},
+    {{238, 38}, 8},   {{445, 38}, 8},   {{469, 58}, 6},  {{528, 58}, 22}, {{566, 96}, 14}, {{566, 452}, 16},
+    {{539, 479}, 16}, {{158, 479}, 16}, {{80, 401}, 14}, {{5, 296}, 14},  {{5, 206}, 14},  {{40, 150}, 10},
 };
 
 // The screen: a softly bulging rectangle whose extremes are (139, 152)-(544, 448).
@@ -26,15 +26,17 @@ constexpr double kScreenRoundness = 5;
 // Everything drawn from the two distance fields looks no further than this from an edge.
 constexpr double kExactBand = 30;
 
-constexpr double kHousingHeight = 7;   // relief height of the housing's flat top
-constexpr double kScreenDepth = 6;     // how far the screen lies below it
-constexpr double kSocketDepth = 2.5;   // key sockets
-constexpr double kKeyRise = 3.2;       // keys above their socket floor
+constexpr double kHousingHeight = 7; // relief height of the housing's flat top
+constexpr double kScreenDepth = 6;   // how far the screen lies below it
+constexpr double kSocketDepth = 2.5; // key sockets
+constexpr double kKeyRise = 3.2;     // keys above their socket floor
 
 constexpr Rgb kCyan{0.30, 0.88, 1.0};
 constexpr Rgb kAmber{1.0, 0.62, 0.18};
 
-double Square(double v) { return v * v; }
+double Square(double v) {
+    return v * v;
+}
 
 struct Spot {
     Vec2 at;
@@ -43,8 +45,8 @@ struct Spot {
 
 // Screws at the panel corners.
 constexpr Spot kRivets[] = {
-    {{58, 76}, 4},   {{553, 116}, 4}, {{553, 432}, 4}, {{520, 464}, 4},
-    {{176, 464}, 4}, {{22, 222}, 3.5}, {{22, 282}, 3.5}, {{118, 216}, 3.5}, {{60, 158}, 3.5},
+    {{58, 76}, 4},    {{553, 116}, 4},  {{553, 432}, 4},   {{520, 464}, 4},  {{176, 464}, 4},
+    {{22, 222}, 3.5}, {{22, 282}, 3.5}, {{118, 216}, 3.5}, {{60, 158}, 3.5},
 };
 
 struct Led {
@@ -62,12 +64,9 @@ constexpr Led kLeds[] = {
 class SkinPainter {
 public:
     SkinPainter(const Plane& outline, const Plane& screen, const Typeface& bold, KeyLight keys)
-        : outline_(outline), screen_(screen), bold_(bold), keys_(keys)
-    {
-    }
+        : outline_(outline), screen_(screen), bold_(bold), keys_(keys) {}
 
-    Raster Paint()
-    {
+    Raster Paint() {
         PaintHousing();
         PaintScreen();
         PaintAntenna();
@@ -86,8 +85,7 @@ public:
 private:
     bool Inside(int x, int y) const { return outline_.At(x, y) < 0; }
 
-    void PaintHousing()
-    {
+    void PaintHousing() {
         const ValueNoise brush(11), grain(12);
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
@@ -108,8 +106,7 @@ private:
         }
     }
 
-    void PaintScreen()
-    {
+    void PaintScreen() {
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 if (!Inside(x, y)) continue;
@@ -133,8 +130,7 @@ private:
         }
     }
 
-    void PaintAntenna()
-    {
+    void PaintAntenna() {
         for (int y = 30; y < 66; ++y) {
             for (int x = 140; x < 160; ++x) {
                 if (!Inside(x, y)) continue;
@@ -163,12 +159,12 @@ private:
             for (int x = 130; x < 170; ++x) {
                 if (!Inside(x, y)) continue;
                 const double distance = Length(Vec2{x + 0.5 - 149.5, y + 0.5 - 33.0});
-                emission_.At(x, y) = emission_.At(x, y) + Rgb{1.0, 0.25, 0.1} * (0.22 * std::exp(-distance / 6));
+                emission_.At(x, y) =
+                    emission_.At(x, y) + Rgb{1.0, 0.25, 0.1} * (0.22 * std::exp(-distance / 6));
             }
     }
 
-    void PaintLogo()
-    {
+    void PaintLogo() {
         constexpr double left = 242, top = 45, right = 441, bottom = 85;
         for (int y = 38; y < 92; ++y)
             for (int x = 230; x < 452; ++x) {
@@ -180,7 +176,8 @@ private:
         // The lettering lives in a plane around the plate, with room for its glow.
         constexpr int kAreaLeft = 222, kAreaTop = 30, kAreaWidth = 240, kAreaHeight = 70;
         Plane text(kAreaWidth, kAreaHeight);
-        bold_.DrawCentred(text, "KELVARON", 27, (left + right) / 2 - kAreaLeft, (top + bottom) / 2 - kAreaTop, 3);
+        bold_.DrawCentred(text, "KELVARON", 27, (left + right) / 2 - kAreaLeft, (top + bottom) / 2 - kAreaTop,
+                          3);
         Plane halo = text;
         SoftBlur(halo, 7);
         emission_.Glow(halo, kCyan * 0.9, kAreaLeft, kAreaTop);
@@ -188,8 +185,7 @@ private:
         albedo_.Paint(text, Rgb{0.2, 0.3, 0.3}, 1, kAreaLeft, kAreaTop);
     }
 
-    void PaintGrilles()
-    {
+    void PaintGrilles() {
         // Speaker on the left wing: holes in rings.
         const Vec2 speaker{86, 190};
         for (int ring = 0; ring <= 3; ++ring) {
@@ -213,8 +209,7 @@ private:
     }
 
     // A small amber level meter behind glass on the header.
-    void PaintMeter()
-    {
+    void PaintMeter() {
         constexpr double left = 58, top = 94, right = 132, bottom = 122;
         constexpr int kBars = 11;
         constexpr double kLevels[kBars] = {0.45, 0.7, 0.9, 0.6, 0.8, 1.0, 0.75, 0.5, 0.65, 0.35, 0.2};
@@ -228,15 +223,15 @@ private:
                 albedo_.At(x, y) = Rgb{0.04, 0.03, 0.02};
                 const int bar = static_cast<int>((p.x - left - 5) / 6);
                 const double within = p.x - left - 5 - bar * 6;
-                const double fill = bottom - 5 - (bottom - top - 10) * (bar >= 0 && bar < kBars ? kLevels[bar] : 0);
-                const bool segment = bar >= 0 && bar < kBars && within < 4.5 && p.y > fill && p.y < bottom - 5 &&
-                                     std::fmod(p.y - top, 3.0) < 2.0;
+                const double fill =
+                    bottom - 5 - (bottom - top - 10) * (bar >= 0 && bar < kBars ? kLevels[bar] : 0);
+                const bool segment = bar >= 0 && bar < kBars && within < 4.5 && p.y > fill &&
+                                     p.y < bottom - 5 && std::fmod(p.y - top, 3.0) < 2.0;
                 emission_.At(x, y) = segment ? kAmber * 0.9 : kAmber * 0.05;
             }
     }
 
-    void Hole(Vec2 centre, double radius)
-    {
+    void Hole(Vec2 centre, double radius) {
         ForEachNear(centre, radius + 2, [&](int x, int y, Vec2 p) {
             const double d = CircleDistance(p, centre, radius);
             height_.At(x, y) -= 2.4 * SmoothStep(0.8, -0.8, d);
@@ -244,8 +239,7 @@ private:
         });
     }
 
-    void Slot(Vec2 a, Vec2 b, double radius)
-    {
+    void Slot(Vec2 a, Vec2 b, double radius) {
         const Vec2 centre = (a + b) * 0.5;
         ForEachNear(centre, Length(b - a) / 2 + radius + 2, [&](int x, int y, Vec2 p) {
             const double d = SegmentDistance(p, a, b) - radius;
@@ -255,16 +249,14 @@ private:
     }
 
     // A thin raised ring: the trim around the speaker.
-    void Ring(Vec2 centre, double radius)
-    {
+    void Ring(Vec2 centre, double radius) {
         ForEachNear(centre, radius + 4, [&](int x, int y, Vec2 p) {
             const double d = CircleDistance(p, centre, radius);
             height_.At(x, y) += 1.6 * std::exp(-d * d / 2.5);
         });
     }
 
-    void PaintRivets()
-    {
+    void PaintRivets() {
         for (const Spot& rivet : kRivets) {
             ForEachNear(rivet.at, rivet.radius + 2, [&](int x, int y, Vec2 p) {
                 const double r = Length(p - rivet.at) / rivet.radius;
@@ -282,8 +274,7 @@ private:
         }
     }
 
-    void PaintLeds()
-    {
+    void PaintLeds() {
         for (const Led& led : kLeds) {
             ForEachNear(led.at, 14, [&](int x, int y, Vec2 p) {
                 const double d = Length(p - led.at);
@@ -296,14 +287,14 @@ private:
                     height_.At(x, y) -= 0.7;
                     albedo_.At(x, y) = albedo_.At(x, y) * 0.5;
                 } else {
-                    emission_.At(x, y) = emission_.At(x, y) + led.colour * (0.25 * std::exp(-(d - 5.5) / 2.5));
+                    emission_.At(x, y) =
+                        emission_.At(x, y) + led.colour * (0.25 * std::exp(-(d - 5.5) / 2.5));
                 }
             });
         }
     }
 
-    void PaintLabels()
-    {
+    void PaintLabels() {
         Plane labels(kWidth, kHeight);
         for (const Led& led : kLeds) bold_.Draw(labels, led.label, 9, led.at.x + 8, led.at.y + 4, 0.5);
         bold_.Draw(labels, "KV-44 INSTALL UNIT", 9, 336, 468, 1);
@@ -312,9 +303,9 @@ private:
         albedo_.Paint(labels, Rgb{0.74, 0.78, 0.82}, 0.9);
     }
 
-    void PaintKey(const ButtonSpot& spot)
-    {
-        const double left = spot.left, top = spot.top, right = spot.left + spot.width, bottom = spot.top + spot.height;
+    void PaintKey(const ButtonSpot& spot) {
+        const double left = spot.left, top = spot.top, right = spot.left + spot.width,
+                     bottom = spot.top + spot.height;
         // Caption and its glow in planes of the key's rectangle.
         Plane caption(spot.width, spot.height);
         bold_.DrawCentred(caption, spot.caption, 12, spot.width / 2.0, spot.height / 2.0, 0.5);
@@ -344,7 +335,8 @@ private:
                 if (key < 0.5) {
                     if (keys_ == KeyLight::On) {
                         face = Mix(Rgb{0.16, 0.34, 0.42}, Rgb{0.08, 0.18, 0.25}, vertical);
-                        glow = kCyan * (0.55 * std::exp(-Square(key) / 1.5)) + kCyan * (0.55 * halo.At(x - spot.left, y - spot.top)) +
+                        glow = kCyan * (0.55 * std::exp(-Square(key) / 1.5)) +
+                               kCyan * (0.55 * halo.At(x - spot.left, y - spot.top)) +
                                Rgb{0.75, 1.0, 1.0} * letters;
                     }
                     const Rgb paint = keys_ == KeyLight::On ? Rgb{0.4, 0.8, 0.9} : Rgb{0.70, 0.74, 0.78};
@@ -358,20 +350,22 @@ private:
     }
 
     // Darkens the outermost pixels into a rim and clears everything outside the outline.
-    void FinishEdges(Raster& lit) const
-    {
+    void FinishEdges(Raster& lit) const {
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 const double d = outline_.At(x, y);
-                if (d >= 0) lit.At(x, y) = kBackground;
-                else if (d > -1.5) lit.At(x, y) = Mix(lit.At(x, y), kBackground, 0.55);
+                if (d >= 0)
+                    lit.At(x, y) = kBackground;
+                else if (d > -1.5)
+                    lit.At(x, y) = Mix(lit.At(x, y), kBackground, 0.55);
             }
     }
 
-    template <typename Visit> void ForEachNear(Vec2 centre, double reach, Visit visit)
-    {
-        const int x0 = std::max(0, static_cast<int>(centre.x - reach)), x1 = std::min(kWidth - 1, static_cast<int>(centre.x + reach));
-        const int y0 = std::max(0, static_cast<int>(centre.y - reach)), y1 = std::min(kHeight - 1, static_cast<int>(centre.y + reach));
+    template <typename Visit> void ForEachNear(Vec2 centre, double reach, Visit visit) {
+        const int x0 = std::max(0, static_cast<int>(centre.x - reach)),
+                  x1 = std::min(kWidth - 1, static_cast<int>(centre.x + reach));
+        const int y0 = std::max(0, static_cast<int>(centre.y - reach)),
+                  y1 = std::min(kHeight - 1, static_cast<int>(centre.y + reach));
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
                 if (Inside(x, y)) visit(x, y, Vec2{x + 0.5, y + 0.5});
@@ -386,8 +380,7 @@ private:
     Raster emission_{kWidth, kHeight};
 };
 
-std::vector<uint8_t> MaskOf(const Plane& distance)
-{
+std::vector<uint8_t> MaskOf(const Plane& distance) {
     std::vector<uint8_t> mask;
     mask.reserve(static_cast<size_t>(distance.Width()) * distance.Height());
     for (int y = 0; y < distance.Height(); ++y)
@@ -402,16 +395,19 @@ SkinArt::SkinArt(const Typeface& bold)
       outline_(DistanceField(kWidth, kHeight, kExactBand,
                              [outline = RoundedPolygon(kOutline)](Vec2 p) { return outline.Distance(p); })),
       screen_(DistanceField(kWidth, kHeight, kExactBand,
-                            [screen = Superellipse(kScreenCentre, kScreenRadii, kScreenRoundness, 360)](Vec2 p) {
-                                return screen.Distance(p);
-                            }))
-{
+                            [screen = Superellipse(kScreenCentre, kScreenRadii, kScreenRoundness, 360)](
+                                Vec2 p) { return screen.Distance(p); })) {}
+
+std::vector<uint8_t> SkinArt::OutlineMask() const {
+    return MaskOf(outline_);
 }
 
-std::vector<uint8_t> SkinArt::OutlineMask() const { return MaskOf(outline_); }
+std::vector<uint8_t> SkinArt::ScreenMask() const {
+    return MaskOf(screen_);
+}
 
-std::vector<uint8_t> SkinArt::ScreenMask() const { return MaskOf(screen_); }
-
-Raster SkinArt::Paint(KeyLight keys) const { return SkinPainter(outline_, screen_, bold_, keys).Paint(); }
+Raster SkinArt::Paint(KeyLight keys) const {
+    return SkinPainter(outline_, screen_, bold_, keys).Paint();
+}
 
 } // namespace skin

@@ -16,18 +16,8 @@ constexpr int kGlyphSize = 13, kGlyphHeight = 12;
 
 // Pixel art of the closed folder: k outline, Y light face, y face, o shadow, . see-through.
 constexpr std::array<std::string_view, kGlyphHeight> kFolder{
-    ".............",
-    ".kkkk........",
-    "kYYYYk.......",
-    "kYyyyYkkkkkk.",
-    "kYYYYYYYYYYko",
-    "kYyyyyyyyyyko",
-    "kYyyyyyyyyyko",
-    "kYyyyyyyyyyko",
-    "kYyyyyyyyyyko",
-    "kYyyyyyyyyyko",
-    "kkkkkkkkkkkko",
-    ".oooooooooooo",
+    ".............", ".kkkk........", "kYYYYk.......", "kYyyyYkkkkkk.", "kYYYYYYYYYYko", "kYyyyyyyyyyko",
+    "kYyyyyyyyyyko", "kYyyyyyyyyyko", "kYyyyyyyyyyko", "kYyyyyyyyyyko", "kkkkkkkkkkkko", ".oooooooooooo",
 };
 
 enum Ink : uint8_t { kClear, kOutline, kLight, kFace, kShadow, kWhite, kGrey };
@@ -42,39 +32,45 @@ constexpr std::array<std::array<uint8_t, 3>, 7> kInks{{
     {128, 128, 128}, // disabled shape
 }};
 
-uint8_t InkOf(char c)
-{
+uint8_t InkOf(char c) {
     switch (c) {
-    case '.': return kClear;
-    case 'k': return kOutline;
-    case 'Y': return kLight;
-    case 'y': return kFace;
-    case 'o': return kShadow;
-    default: throw std::logic_error("unknown ink in folder art");
+    case '.':
+        return kClear;
+    case 'k':
+        return kOutline;
+    case 'Y':
+        return kLight;
+    case 'y':
+        return kFace;
+    case 'o':
+        return kShadow;
+    default:
+        throw std::logic_error("unknown ink in folder art");
     }
 }
 
 } // namespace
 
-PalettePicture BrowseGlyph()
-{
+PalettePicture BrowseGlyph() {
     PalettePicture glyph{2 * kGlyphSize, kGlyphHeight, {kInks.begin(), kInks.end()}, {}};
     glyph.indices.assign(static_cast<size_t>(glyph.width) * glyph.height, kClear);
-    auto at = [&](int x, int y) -> uint8_t& { return glyph.indices[static_cast<size_t>(y) * glyph.width + x]; };
+    auto at = [&](int x, int y) -> uint8_t& {
+        return glyph.indices[static_cast<size_t>(y) * glyph.width + x];
+    };
     for (int y = 0; y < kGlyphHeight; ++y)
         for (int x = 0; x < kGlyphSize; ++x) at(x, y) = InkOf(kFolder[y][x]);
     // Disabled: the outline embossed, a white copy one pixel down and right under a grey one.
     for (int y = 0; y < kGlyphHeight; ++y)
         for (int x = 0; x < kGlyphSize; ++x)
-            if (kFolder[y][x] == 'k' && x + 1 < kGlyphSize && y + 1 < kGlyphHeight) at(kGlyphSize + x + 1, y + 1) = kWhite;
+            if (kFolder[y][x] == 'k' && x + 1 < kGlyphSize && y + 1 < kGlyphHeight)
+                at(kGlyphSize + x + 1, y + 1) = kWhite;
     for (int y = 0; y < kGlyphHeight; ++y)
         for (int x = 0; x < kGlyphSize; ++x)
             if (kFolder[y][x] == 'k') at(kGlyphSize + x, y) = kGrey;
     return glyph;
 }
 
-IconImage ApplicationIcon(int size)
-{
+IconImage ApplicationIcon(int size) {
     constexpr int kSamples = 8;
     const double scale = size / 32.0;
     Raster colour(size, size);
@@ -88,11 +84,13 @@ IconImage ApplicationIcon(int size)
                     // Drawn on a 32-unit grid, whatever the pixel size.
                     const Vec2 p{(x + (sx + 0.5) / kSamples) / scale, (y + (sy + 0.5) / kSamples) / scale};
                     const double body = RoundRectDistance(p, 2, 6, 30, 29, 5);
-                    const double antenna = std::min(RoundRectDistance(p, 8, 1, 10.5, 7, 0.5), CircleDistance(p, {9.25, 2}, 1.8));
+                    const double antenna =
+                        std::min(RoundRectDistance(p, 8, 1, 10.5, 7, 0.5), CircleDistance(p, {9.25, 2}, 1.8));
                     const double screen = RoundRectDistance(p, 9, 10, 27, 25, 3.5);
                     Rgb c{};
                     bool inside = true;
-                    if (antenna < 0 && body >= 0) c = p.y < 3.8 ? Rgb{1.0, 0.25, 0.12} : Rgb{0.6, 0.62, 0.68};
+                    if (antenna < 0 && body >= 0)
+                        c = p.y < 3.8 ? Rgb{1.0, 0.25, 0.12} : Rgb{0.6, 0.62, 0.68};
                     else if (body < 0) {
                         c = Mix(Rgb{0.62, 0.66, 0.74}, Rgb{0.28, 0.30, 0.36}, (p.y - 6) / 23);
                         if (body > -1.3) c = Rgb{0.12, 0.13, 0.16};
@@ -104,7 +102,9 @@ IconImage ApplicationIcon(int size)
                         } else if (screen < 1.2) {
                             c = Rgb{0.08, 0.09, 0.12};
                         }
-                        if (p.x > 3.5 && p.x < 7 && (std::abs(p.y - 12) < 1.2 || std::abs(p.y - 17) < 1.2 || std::abs(p.y - 22) < 1.2))
+                        if (p.x > 3.5 && p.x < 7 &&
+                            (std::abs(p.y - 12) < 1.2 || std::abs(p.y - 17) < 1.2 ||
+                             std::abs(p.y - 22) < 1.2))
                             c = Rgb{0.15, 0.16, 0.2}; // keys on the left
                     } else {
                         inside = false;
@@ -123,7 +123,8 @@ IconImage ApplicationIcon(int size)
     Image8 opaque{0, 1, {}};
     for (int i = 0; i < size * size; ++i)
         if (coverage.At(i % size, i / size) >= 0.5) {
-            opaque.rgb.insert(opaque.rgb.end(), &full.rgb[static_cast<size_t>(i) * 3], &full.rgb[static_cast<size_t>(i) * 3 + 3]);
+            opaque.rgb.insert(opaque.rgb.end(), &full.rgb[static_cast<size_t>(i) * 3],
+                              &full.rgb[static_cast<size_t>(i) * 3 + 3]);
             ++opaque.width;
         }
     const PalettePicture reduced = QuantizeMedianCut(opaque, 15);

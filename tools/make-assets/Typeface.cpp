@@ -11,29 +11,25 @@ struct Typeface::Library {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
 
-    ~Library()
-    {
+    ~Library() {
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
     }
 
-    void SetSize(int pixelSize) const
-    {
+    void SetSize(int pixelSize) const {
         if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0)
             throw std::runtime_error("font size not available");
     }
 
     // Renders one character into the face's glyph slot.
-    FT_GlyphSlot Render(char c) const
-    {
+    FT_GlyphSlot Render(char c) const {
         if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER) != 0)
             throw std::runtime_error("font has no glyph for a character");
         return face->glyph;
     }
 };
 
-Typeface::Typeface(const std::string& fontPath) : library_(std::make_unique<Library>())
-{
+Typeface::Typeface(const std::string& fontPath) : library_(std::make_unique<Library>()) {
     if (FT_Init_FreeType(&library_->library) != 0) throw std::runtime_error("FreeType did not start");
     if (FT_New_Face(library_->library, fontPath.c_str(), 0, &library_->face) != 0)
         throw std::runtime_error("cannot load font " + fontPath);
@@ -41,8 +37,7 @@ Typeface::Typeface(const std::string& fontPath) : library_(std::make_unique<Libr
 
 Typeface::~Typeface() = default;
 
-double Typeface::Measure(std::string_view text, int pixelSize, double tracking) const
-{
+double Typeface::Measure(std::string_view text, int pixelSize, double tracking) const {
     library_->SetSize(pixelSize);
     double width = 0;
     for (char c : text) width += library_->Render(c)->advance.x / 64.0 + tracking;
@@ -50,8 +45,7 @@ double Typeface::Measure(std::string_view text, int pixelSize, double tracking) 
 }
 
 void Typeface::Draw(Plane& target, std::string_view text, int pixelSize, double left, double baseline,
-                    double tracking) const
-{
+                    double tracking) const {
     library_->SetSize(pixelSize);
     double pen = left;
     const int baseY = static_cast<int>(std::lround(baseline));
@@ -72,11 +66,11 @@ void Typeface::Draw(Plane& target, std::string_view text, int pixelSize, double 
     }
 }
 
-void Typeface::DrawCentred(Plane& target, std::string_view text, int pixelSize, double centreX, double centreY,
-                           double tracking) const
-{
+void Typeface::DrawCentred(Plane& target, std::string_view text, int pixelSize, double centreX,
+                           double centreY, double tracking) const {
     library_->SetSize(pixelSize);
     const double capHeight = library_->Render('H')->bitmap_top;
     const double width = Measure(text, pixelSize, tracking);
-    Draw(target, text, pixelSize, std::round(centreX - width / 2), std::round(centreY + capHeight / 2), tracking);
+    Draw(target, text, pixelSize, std::round(centreX - width / 2), std::round(centreY + capHeight / 2),
+         tracking);
 }
