@@ -55,6 +55,9 @@ void Stars(Raster& picture, uint64_t seed, int count, double maxY, double bright
         const double tint = random.Uniform(0, 1);
         const Rgb colour = Mix(Rgb{0.7, 0.8, 1.0}, Rgb{1.0, 0.9, 0.75}, tint) * power;
         const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+        // Stars only show against the dark sky, not in front of a sun or a title.
+        const Rgb& under = picture.At(std::min(cx, picture.Width() - 1), std::min(cy, picture.Height() - 1));
+        if (under.r + under.g + under.b > 1.2) continue;
         picture.AddLight(cx, cy, colour);
         if (power > 0.45) {
             // Bright stars get a small cross of light.
