@@ -234,6 +234,7 @@ private:
         entry_.dosTime = file.dosTime;
         entry_.flags = file.flags;
         entry_.firstVolume = entry_.lastVolume = volumeIndex_;
+        entry_.volumePath = currentPath_;
         partOffset_ = raw.dataStart;
         partLeft_ = file.packedSize;
         partContinues_ = (file.flags & FileFlag::ContinuesInNext) != 0;

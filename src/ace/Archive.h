@@ -33,6 +33,7 @@ struct EntryInfo {
     uint16_t flags = 0;      // HEAD_FLAGS of the first part
     unsigned firstVolume = 0; // index of the volume holding the first part (0 = first file)
     unsigned lastVolume = 0;  // index of the volume holding the last part read so far
+    std::string volumePath;  // path of the volume holding the first part, as it was opened
 
     bool IsDirectory() const { return (attributes & DirectoryAttribute) != 0; }
     bool IsEncrypted() const { return (flags & FileFlag::Encrypted) != 0; }
