@@ -91,9 +91,11 @@ public:
         return Guard([&] { return DecodeEntry(sink, Verdict::Continue); });
     }
 
-    Result Skip() {
+    Result Skip(SkipMode mode) {
         if (state_ != State::Pending && fatal_.ok()) return Result::Error(ErrorCode::BadUsage, "no entry to skip");
         return Guard([&] {
+            if (mode == SkipMode::PassOver && info_.IsSolid() && HasData() && solidFailure_.ok())
+                solidFailure_ = Result::Error(ErrorCode::BadUsage, "an earlier entry was passed over without decoding");
             SkipEntry();
             DrainParts();
             return Result::Success();
@@ -177,14 +179,12 @@ private:
             lastVolumeNumber_ = info_.main.volumeNumber;
             return offset;
         };
-        if (matchesAt(SignatureOffset) && TryMainHeaderAt(0)) return found(0);
-        bool sawSignature = false;
-        for (size_t at = SignatureOffset; at + sizeof Signature <= front.size(); ++at) {
-            if (!matchesAt(at)) continue;
-            sawSignature = true;
-            if (TryMainHeaderAt(at - SignatureOffset)) return found(at - SignatureOffset);
-        }
-        if (sawSignature) Fail(ErrorCode::DamagedHeader, "the main header of " + currentPath_ + " is damaged");
+        const bool startsLikeAce = matchesAt(SignatureOffset);
+        if (startsLikeAce && TryMainHeaderAt(0)) return found(0);
+        for (size_t at = SignatureOffset + 1; at + sizeof Signature <= front.size(); ++at)
+            if (matchesAt(at) && TryMainHeaderAt(at - SignatureOffset)) return found(at - SignatureOffset);
+        // A file that begins like an archive is a damaged one; the signature elsewhere proves nothing.
+        if (startsLikeAce) Fail(ErrorCode::DamagedHeader, "the main header of " + currentPath_ + " is damaged");
         Fail(ErrorCode::NotAce, "not an ACE archive: " + currentPath_);
     }
 
@@ -282,7 +282,7 @@ private:
     // Marks the rest of a solid archive undecodable after this entry failed.
     Result EntryFailed(Result result) {
         if (info_.IsSolid() && solidFailure_.ok())
-            solidFailure_ = Result::Error(result.code, entry_.name + " cannot be decoded: an earlier entry of the solid archive failed");
+            solidFailure_ = Result::Error(result.code, "the earlier entry " + entry_.name + " of the solid archive failed");
         return result;
     }
 
@@ -298,7 +298,7 @@ private:
         }
         if (!solidFailure_.ok()) {
             DrainParts();
-            return Result::Error(solidFailure_.code, entry_.name + " cannot be decoded: an earlier entry of the solid archive failed");
+            return Result::Error(solidFailure_.code, entry_.name + " cannot be decoded: " + solidFailure_.message);
         }
         window_.Reserve(entry_.dictionaryBits);
         std::unique_ptr<Decoder> decoder = MakeDecoder(entry_.method, EntryStream{*this, window_, entry_.size});
@@ -375,6 +375,6 @@ const ArchiveInfo& Archive::info() const { return reader_->info(); }
 const EntryInfo& Archive::entry() const { return reader_->entry(); }
 Result Archive::ReadHeader(EntryInfo& entry) { return reader_->ReadHeader(entry); }
 Result Archive::Extract(DataSink* sink) { return reader_->Extract(sink); }
-Result Archive::Skip() { return reader_->Skip(); }
+Result Archive::Skip(SkipMode mode) { return reader_->Skip(mode); }
 
 } // namespace kuv::ace

@@ -19,6 +19,11 @@ namespace kuv::ace {
 
 enum class Verdict { Continue, Stop };
 
+enum class SkipMode {
+    KeepSolidState, // a solid archive still decodes the entry so later entries can copy from it
+    PassOver,       // no decoding (listing); later entries of a solid archive become undecodable
+};
+
 // Everything a caller can know about an entry from its headers.
 struct EntryInfo {
     std::string name;        // as stored: OEM code page, `\` or `/` separators, not sanitised
@@ -88,8 +93,8 @@ public:
     Result Extract(DataSink* sink);
     // Decodes and checks the current entry without keeping its bytes.
     Result Test() { return Extract(nullptr); }
-    // Passes over the current entry (a solid archive still decodes it for later entries).
-    Result Skip();
+    // Passes over the current entry.
+    Result Skip(SkipMode mode = SkipMode::KeepSolidState);
 
 private:
     class Reader;
