@@ -169,11 +169,11 @@ TEST_F(DriverTest, FillsTheOpenRecord) {
     Run();
     const TAceOpenRecord& record = engine.lastRecord;
     EXPECT_EQ(engine.openedPath, "/here/release.ace");
-    EXPECT_EQ(record.OpenMode, 1);
-    EXPECT_EQ(record.Value71, 0);
-    EXPECT_EQ(record.Value79, 4);
-    EXPECT_EQ(record.VolumeProc, &core::ExtractionDriver::VolumeChangeProc);
-    EXPECT_EQ(record.DataProc, &core::ExtractionDriver::DataProcessedProc);
+    EXPECT_EQ(int{record.OpenMode}, 1);
+    EXPECT_EQ(int{record.Value71}, 0);
+    EXPECT_EQ(int{record.Value79}, 4);
+    EXPECT_EQ(TAceVolumeProc{record.VolumeProc}, &core::ExtractionDriver::VolumeChangeProc);
+    EXPECT_EQ(TAceDataProc{record.DataProc}, &core::ExtractionDriver::DataProcessedProc);
     for (unsigned char byte : record.Reserved1) EXPECT_EQ(byte, 0);
 }
 

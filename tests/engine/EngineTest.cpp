@@ -89,12 +89,12 @@ TEST_F(EngineTest, OpenReportsItsStatus) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Open(c.path), 0) << c.path;
-        EXPECT_EQ(record.OpenStatus, c.status) << c.path;
+        EXPECT_EQ(int{record.OpenStatus}, c.status) << c.path;
     }
     WriteArchive(work.slashed() + "good.ace", {StoredFile("a", "abc")});
     TAceHandle handle = Open(work.slashed() + "good.ace");
     EXPECT_NE(handle, 0);
-    EXPECT_EQ(record.OpenStatus, 0);
+    EXPECT_EQ(int{record.OpenStatus}, 0);
     EXPECT_EQ(engine.api().CloseArchive(handle), 0);
 }
 
@@ -106,12 +106,12 @@ TEST_F(EngineTest, OpenRefusesWrongConstants) {
         record.ArchivePath = archivePath.c_str();
         record.OpenMode = mode;
         EXPECT_EQ(engine.api().OpenArchive(&record), 0);
-        EXPECT_EQ(record.OpenStatus, ACE_OPEN_WRONG_CONSTANT);
+        EXPECT_EQ(int{record.OpenStatus}, ACE_OPEN_WRONG_CONSTANT);
     }
     record = TAceOpenRecord{};
     record.OpenMode = 1;
     EXPECT_EQ(engine.api().OpenArchive(&record), 0);
-    EXPECT_EQ(record.OpenStatus, ACE_OPEN_WRONG_CONSTANT);
+    EXPECT_EQ(int{record.OpenStatus}, ACE_OPEN_WRONG_CONSTANT);
 }
 
 TEST_F(EngineTest, ListsAndExtractsIntoMissingParents) {
@@ -129,7 +129,7 @@ TEST_F(EngineTest, ListsAndExtractsIntoMissingParents) {
         int before = recorder.Total();
         seen.emplace_back(header.EntryName, int{header.EntrySize});
         EXPECT_EQ(Process(handle), 0) << header.EntryName;
-        EXPECT_EQ(recorder.Total() - before, header.EntrySize) << "data counts add up to EntrySize";
+        EXPECT_EQ(recorder.Total() - before, int{header.EntrySize}) << "data counts add up to EntrySize";
     }
     EXPECT_EQ(status, ACE_END_OF_ARCHIVE);
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{
@@ -156,7 +156,7 @@ TEST_F(EngineTest, AsksBeforeEachNextVolumeAndNamesEachEntrysVolume) {
     ASSERT_EQ(ReadHeader(handle, header), 0);
     EXPECT_STREQ(header.EntryName, "big");
     EXPECT_EQ(std::string(header.VolumeName), first);
-    EXPECT_EQ(header.EntrySize, 6010);
+    EXPECT_EQ(int{header.EntrySize}, 6010);
     recorder.counts.clear();
     ASSERT_EQ(Process(handle), 0);
     EXPECT_EQ(recorder.volumes, (std::vector<std::pair<std::string, int>>{{work.slashed() + "set.c00", 1},
@@ -294,7 +294,7 @@ TEST_F(EngineTest, LongNamesFillTheFieldWithoutTerminator) {
     std::memset(&header, 0x55, sizeof header);
     ASSERT_EQ(ReadHeader(handle, header), 0);
     EXPECT_EQ(std::string(header.EntryName, sizeof header.EntryName), name.substr(0, 260));
-    EXPECT_EQ(header.EntrySize, 1);
+    EXPECT_EQ(int{header.EntrySize}, 1);
     for (unsigned char byte : header.Reserved2) EXPECT_EQ(byte, 0);
     engine.api().CloseArchive(handle);
 }
