@@ -1,21 +1,21 @@
 // The engine's C entry points. No C++ exception leaves them: every failure becomes a code here.
 
 #include "core/UnACE.h"
-#include "engine/SessionTable.h"
+#include "engine/HandleTable.h"
 
 #include <new>
 #include <type_traits>
 
 #define ACE_EXPORT extern "C" __attribute__((visibility("default")))
 
-using engine::ArchiveSession;
-using engine::SessionTable;
+using engine::EngineArchive;
+using engine::HandleTable;
 
 ACE_EXPORT TAceHandle ACE_CALL ACEOpenArchive(TAceOpenRecord* record) {
     if (record == nullptr) return 0;
     try {
-        std::unique_ptr<ArchiveSession> session = ArchiveSession::Open(*record);
-        return session ? SessionTable::Instance().Add(std::move(session)) : 0;
+        std::unique_ptr<EngineArchive> archive = EngineArchive::Open(*record);
+        return archive ? HandleTable::Instance().Add(std::move(archive)) : 0;
     } catch (const std::bad_alloc&) {
         record->OpenStatus = ACE_OPEN_NO_MEMORY;
     } catch (...) {
@@ -26,7 +26,7 @@ ACE_EXPORT TAceHandle ACE_CALL ACEOpenArchive(TAceOpenRecord* record) {
 
 ACE_EXPORT int32_t ACE_CALL ACECloseArchive(TAceHandle handle) {
     try {
-        return SessionTable::Instance().Remove(handle) ? ACE_PROCESS_OK : ACE_PROCESS_INVALID_HANDLE;
+        return HandleTable::Instance().Remove(handle) ? ACE_PROCESS_OK : ACE_PROCESS_INVALID_HANDLE;
     } catch (...) {
         return ACE_PROCESS_OK;
     }
@@ -34,10 +34,10 @@ ACE_EXPORT int32_t ACE_CALL ACECloseArchive(TAceHandle handle) {
 
 ACE_EXPORT int32_t ACE_CALL ACEReadHeader(TAceHandle handle, TAceEntryHeader* header) {
     try {
-        ArchiveSession* session = SessionTable::Instance().Find(handle);
-        if (session == nullptr) return ACE_PROCESS_INVALID_HANDLE;
+        EngineArchive* archive = HandleTable::Instance().Find(handle);
+        if (archive == nullptr) return ACE_PROCESS_INVALID_HANDLE;
         if (header == nullptr) return ACE_PROCESS_WRONG_CONSTANT;
-        return session->ReadHeader(*header);
+        return archive->ReadHeader(*header);
     } catch (...) {
         return ACE_PROCESS_READ_ERROR;
     }
@@ -45,9 +45,9 @@ ACE_EXPORT int32_t ACE_CALL ACEReadHeader(TAceHandle handle, TAceEntryHeader* he
 
 ACE_EXPORT int32_t ACE_CALL ACEProcessFile(TAceHandle handle, int32_t operation, const char* destination) {
     try {
-        ArchiveSession* session = SessionTable::Instance().Find(handle);
-        if (session == nullptr) return ACE_PROCESS_INVALID_HANDLE;
-        return session->ProcessFile(operation, destination);
+        EngineArchive* archive = HandleTable::Instance().Find(handle);
+        if (archive == nullptr) return ACE_PROCESS_INVALID_HANDLE;
+        return archive->ProcessFile(operation, destination);
     } catch (...) {
         return ACE_PROCESS_WRITE_ERROR;
     }
@@ -55,9 +55,9 @@ ACE_EXPORT int32_t ACE_CALL ACEProcessFile(TAceHandle handle, int32_t operation,
 
 ACE_EXPORT int32_t ACE_CALL ACESetPassword(TAceHandle handle, const char* password) {
     try {
-        ArchiveSession* session = SessionTable::Instance().Find(handle);
-        if (session == nullptr) return ACE_PROCESS_INVALID_HANDLE;
-        session->SetPassword(password != nullptr ? password : "");
+        EngineArchive* archive = HandleTable::Instance().Find(handle);
+        if (archive == nullptr) return ACE_PROCESS_INVALID_HANDLE;
+        archive->SetPassword(password != nullptr ? password : "");
         return ACE_PROCESS_OK;
     } catch (...) {
         return ACE_PROCESS_WRONG_CONSTANT;

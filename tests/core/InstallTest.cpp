@@ -28,8 +28,14 @@ struct CountingEngine {
     static inline int opens = 0;
     static inline int closes = 0;
     static inline std::vector<int> processResults;
-    static TAceHandle Open(TAceOpenRecord* record) { return ++opens, real.OpenArchive(record); }
-    static int32_t Close(TAceHandle handle) { return ++closes, real.CloseArchive(handle); }
+    static TAceHandle Open(TAceOpenRecord* record) {
+        ++opens;
+        return real.OpenArchive(record);
+    }
+    static int32_t Close(TAceHandle handle) {
+        ++closes;
+        return real.CloseArchive(handle);
+    }
     static int32_t Process(TAceHandle handle, int32_t operation, const char* destination) {
         int32_t result = real.ProcessFile(handle, operation, destination);
         processResults.push_back(result);

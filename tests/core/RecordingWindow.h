@@ -15,16 +15,23 @@ public:
         core::MessageIcon icon;
     };
 
-    void SetFileNameCaption(const std::string& text) override { fileName = text, log("FileName=" + text); }
-    void SetArcNameCaption(const std::string& text) override { arcName = text, log("ArcName=" + text); }
-    void SetFileProgress(int percentage) override {
-        fileProgress.push_back(percentage);
+    void SetFileNameCaption(const std::string& text) override {
+        fileName = text;
+        log("FileName=" + text);
     }
+    void SetArcNameCaption(const std::string& text) override {
+        arcName = text;
+        log("ArcName=" + text);
+    }
+    void SetFileProgress(int percentage) override { fileProgress.push_back(percentage); }
     void SetTotalProgress(int percentage) override {
         totalProgress.push_back(percentage);
         log("Total=" + std::to_string(percentage));
     }
-    void SetNextbut3Enabled(bool enabled) override { nextEnabled = enabled, log(enabled ? "Next on" : "Next off"); }
+    void SetNextbut3Enabled(bool enabled) override {
+        nextEnabled = enabled;
+        log(enabled ? "Next on" : "Next off");
+    }
     void SetBackBut3Caption(const std::string& text) override { backCaption = text; }
     std::string ChooseDirText() const override { return chooseDir; }
     bool CancelRequested() const override { return cancelRequested; }

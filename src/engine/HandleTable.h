@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/UnACE.h"
-#include "engine/ArchiveSession.h"
+#include "engine/EngineArchive.h"
 
 #include <map>
 #include <memory>
@@ -11,19 +11,19 @@ namespace engine {
 
 // The open archives by handle. Handles are small numbers, never addresses, so a stale or made-up
 // handle is recognised and refused instead of being followed.
-class SessionTable {
+class HandleTable {
 public:
-    static SessionTable& Instance();
+    static HandleTable& Instance();
 
-    TAceHandle Add(std::unique_ptr<ArchiveSession> session);
-    // The session of handle, or null. Valid until Remove(handle).
-    ArchiveSession* Find(TAceHandle handle);
-    // Ends the session; false when the handle was not open.
+    TAceHandle Add(std::unique_ptr<EngineArchive> archive);
+    // The archive open under handle, or null. Valid until Remove(handle).
+    EngineArchive* Find(TAceHandle handle);
+    // Closes the archive; false when the handle was not open.
     bool Remove(TAceHandle handle);
 
 private:
     std::mutex mutex_;
-    std::map<TAceHandle, std::unique_ptr<ArchiveSession>> sessions_;
+    std::map<TAceHandle, std::unique_ptr<EngineArchive>> archives_;
     TAceHandle nextHandle_ = 1;
 };
 

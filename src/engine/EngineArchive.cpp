@@ -1,4 +1,4 @@
-#include "engine/ArchiveSession.h"
+#include "engine/EngineArchive.h"
 
 #include "engine/StatusCodes.h"
 
@@ -20,25 +20,25 @@ void CopyName(const std::string& text, char (&field)[ACE_NAME_SIZE]) {
 
 } // namespace
 
-std::unique_ptr<ArchiveSession> ArchiveSession::Open(TAceOpenRecord& record) {
+std::unique_ptr<EngineArchive> EngineArchive::Open(TAceOpenRecord& record) {
     if (record.OpenMode != ACE_OPEN_MODE_EXTRACT || record.ArchivePath == nullptr) {
         record.OpenStatus = ACE_OPEN_WRONG_CONSTANT;
         return nullptr;
     }
-    std::unique_ptr<ArchiveSession> session(new ArchiveSession(record.VolumeProc, record.DataProc));
-    kuv::ace::Result result = kuv::ace::Archive::Open(record.ArchivePath, session->archive_, session.get());
+    std::unique_ptr<EngineArchive> opened(new EngineArchive(record.VolumeProc, record.DataProc));
+    kuv::ace::Result result = kuv::ace::Archive::Open(record.ArchivePath, opened->reader_, opened.get());
     record.OpenStatus = OpenStatusFor(result.code);
     if (!result.ok()) return nullptr;
-    return session;
+    return opened;
 }
 
-ArchiveSession::~ArchiveSession() {
+EngineArchive::~EngineArchive() {
     if (extractor_) extractor_->Finish();
 }
 
-std::int32_t ArchiveSession::ReadHeader(TAceEntryHeader& header) {
+std::int32_t EngineArchive::ReadHeader(TAceEntryHeader& header) {
     kuv::ace::EntryInfo entry;
-    kuv::ace::Result result = archive_->ReadHeader(entry);
+    kuv::ace::Result result = reader_->ReadHeader(entry);
     header = TAceEntryHeader{};
     if (!result.ok()) return HeaderCodeFor(result.code, stoppedByCaller_);
     CopyName(entry.volumePath, header.VolumeName);
@@ -48,7 +48,7 @@ std::int32_t ArchiveSession::ReadHeader(TAceEntryHeader& header) {
     return ACE_PROCESS_OK;
 }
 
-std::int32_t ArchiveSession::ProcessFile(std::int32_t operation, const char* destination) {
+std::int32_t EngineArchive::ProcessFile(std::int32_t operation, const char* destination) {
     if (operation != ACE_OPERATION_EXTRACT || destination == nullptr || *destination == '\0')
         return ACE_PROCESS_WRONG_CONSTANT;
     if (!extractor_ || extractorDestination_ != destination) {
@@ -58,11 +58,11 @@ std::int32_t ArchiveSession::ProcessFile(std::int32_t operation, const char* des
         if (!opened.ok()) return ProcessCodeFor(opened.code, false);
         extractorDestination_ = destination;
     }
-    kuv::ace::Result result = extractor_->Extract(*archive_);
+    kuv::ace::Result result = extractor_->Extract(*reader_);
     return ProcessCodeFor(result.code, stoppedByCaller_);
 }
 
-Verdict ArchiveSession::OnData(std::span<const uint8_t> bytes) {
+Verdict EngineArchive::OnData(std::span<const uint8_t> bytes) {
     if (dataProc_ == nullptr) return Verdict::Continue;
     // Reported in pieces that fit the callback's 32-bit count.
     while (!bytes.empty()) {
@@ -73,12 +73,12 @@ Verdict ArchiveSession::OnData(std::span<const uint8_t> bytes) {
     return Verdict::Continue;
 }
 
-Verdict ArchiveSession::OnNextVolume(const std::string& path) {
+Verdict EngineArchive::OnNextVolume(const std::string& path) {
     if (volumeProc_ == nullptr) return Verdict::Continue;
     return volumeProc_(path.c_str(), ACE_VOLUME_NEXT) == 0 ? Verdict::Stop : Verdict::Continue;
 }
 
-Verdict ArchiveSession::OnMissingVolume(std::string& path) {
+Verdict EngineArchive::OnMissingVolume(std::string& path) {
     if (volumeProc_ == nullptr || volumeProc_(path.c_str(), ACE_VOLUME_MISSING) == 0) {
         stoppedByCaller_ = true;
         return Verdict::Stop;
