@@ -1,0 +1,211 @@
+#include "core/ExtractionDriver.h"
+
+#include "core/MessageTables.h"
+#include "core/Percentage.h"
+#include "core/VolumeTotal.h"
+
+#include <cstring>
+
+namespace core {
+
+namespace {
+
+// The driver whose run is in progress; the engine's callbacks reach it through this.
+ExtractionDriver* activeDriver = nullptr;
+
+// A name field of the engine's header: zero-terminated unless it fills the field.
+std::string FieldText(const char (&field)[ACE_NAME_SIZE]) { return std::string(field, ::strnlen(field, sizeof field)); }
+
+} // namespace
+
+// Counts the engine calls in progress, so that a close can tell whether the engine is in use.
+class ExtractionDriver::EngineCall {
+public:
+    explicit EngineCall(ExtractionDriver& driver) : driver_(driver) { ++driver_.engineCallDepth_; }
+    EngineCall(const EngineCall&) = delete;
+    EngineCall& operator=(const EngineCall&) = delete;
+    ~EngineCall() { --driver_.engineCallDepth_; }
+
+private:
+    ExtractionDriver& driver_;
+};
+
+// Makes the driver the active one for the length of a run.
+class ExtractionDriver::ActiveRun {
+public:
+    explicit ActiveRun(ExtractionDriver& driver) : driver_(driver), previous_(activeDriver) {
+        activeDriver = &driver;
+        driver.running_ = true;
+    }
+    ActiveRun(const ActiveRun&) = delete;
+    ActiveRun& operator=(const ActiveRun&) = delete;
+    ~ActiveRun() {
+        driver_.running_ = false;
+        activeDriver = previous_;
+    }
+
+private:
+    ExtractionDriver& driver_;
+    ExtractionDriver* previous_;
+};
+
+ExtractionDriver::ExtractionDriver(const AceEntryPoints& engine, ExtractionWindow& window,
+                                   const std::string& numberOfZips)
+    : engine_(engine), window_(window), numberOfZips_(numberOfZips) {}
+
+std::string FileNamePart(const std::string& path) {
+    std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+void ExtractionDriver::Nextbut3Click(const std::string& executableDirectory, const std::string& archiveFileName) {
+    window_.ClearCancelRequested();
+    window_.SetNextbut3Enabled(false);
+    window_.SetBackBut3Caption("<   Cancel");
+    std::string destination = window_.ChooseDirText();
+    std::string archivePath = executableDirectory + archiveFileName;
+    ExtractArchive(archivePath, destination, ExtractionMode::Visible);
+}
+
+void ExtractionDriver::ExtractArchive(const std::string& archivePath, std::string destination, ExtractionMode mode) {
+    ActiveRun run(*this);
+    const bool visible = mode == ExtractionMode::Visible;
+    volumeCount_ = 0;
+    if (destination.empty()) {
+        ShowError(NoDestinationText);
+        window_.ReturnToStart();
+        return;
+    }
+
+    openRecord_ = TAceOpenRecord{};
+    openRecord_.ArchivePath = archivePath.c_str();
+    openRecord_.Value71 = 0;
+    openRecord_.Value79 = 4;
+    openRecord_.OpenMode = ACE_OPEN_MODE_EXTRACT;
+    openRecord_.VolumeProc = &ExtractionDriver::VolumeChangeProc;
+    openRecord_.DataProc = &ExtractionDriver::DataProcessedProc;
+    if (destination.back() != '/') destination += '/';
+
+    {
+        EngineCall call(*this);
+        archiveHandle_ = engine_.OpenArchive(&openRecord_);
+    }
+    if (openRecord_.OpenStatus != ACE_OPEN_OK) {
+        ShowOpenError(openRecord_.OpenStatus, archivePath);
+        return;
+    }
+
+    // Closes the archive exactly once, also when the window throws out of a message box or the pump.
+    struct CloseAtEnd {
+        ExtractionDriver& driver;
+        ~CloseAtEnd() {
+            EngineCall call(driver);
+            driver.engine_.CloseArchive(driver.archiveHandle_);
+        }
+    } closeAtEnd{*this};
+
+    auto readHeader = [&] {
+        EngineCall call(*this);
+        entryHeader_ = TAceEntryHeader{};
+        headerStatus_ = engine_.ReadHeader(archiveHandle_, &entryHeader_);
+    };
+    bool entryFailed = false;
+    readHeader();
+    while (headerStatus_ == 0) {
+        if (visible) {
+            window_.SetFileNameCaption(FieldText(entryHeader_.EntryName));
+            window_.SetArcNameCaption(FileNamePart(FieldText(entryHeader_.VolumeName)));
+            fileProgressSum_ = 0;
+            currentEntrySize_ = entryHeader_.EntrySize;
+            window_.SetFileProgress(0);
+        }
+        window_.ProcessMessages();
+        {
+            EngineCall call(*this);
+            processStatus_ = engine_.ProcessFile(archiveHandle_, ACE_OPERATION_EXTRACT, destination.c_str());
+        }
+        if (processStatus_ != 0 && currentEntrySize_ != 0 && visible) {
+            ShowProcessError(processStatus_);
+            entryFailed = true;
+            break;
+        }
+        readHeader();
+    }
+    if (visible && !entryFailed) {
+        ++volumeCount_;
+        ShowTotalProgress();
+        ShowExtractionResult(headerStatus_);
+    }
+}
+
+void ExtractionDriver::ShowError(const std::string& text) { window_.ShowMessage(text, ErrorCaption, MessageIcon::Error); }
+
+void ExtractionDriver::ShowOpenError(std::int32_t code, const std::string& archivePath) {
+    if (auto text = OpenErrorText(code, archivePath)) ShowError(*text);
+    window_.ReturnToStart();
+}
+
+void ExtractionDriver::ShowProcessError(std::int32_t code) {
+    if (auto text = ProcessErrorText(code)) ShowError(*text);
+    window_.ReturnToStart();
+}
+
+void ExtractionDriver::ShowExtractionResult(std::int32_t code) {
+    if (auto text = ExtractionResultText(code)) {
+        if (ListingSucceeded(code)) window_.ShowMessage(*text, SuccessCaption, MessageIcon::Information);
+        else ShowError(*text);
+    }
+    window_.ReturnToStart();
+}
+
+void ExtractionDriver::ShowTotalProgress() {
+    // Without a usable volume total the gauge keeps what it shows rather than dividing by zero.
+    if (auto total = VolumeTotal(numberOfZips_))
+        window_.SetTotalProgress(GaugePercentage(static_cast<double>(volumeCount_) / *total * 100));
+}
+
+std::int32_t ExtractionDriver::OnVolumeChange(const char* name, std::int32_t mode) {
+    std::string volume = name != nullptr ? name : "";
+    if (mode == ACE_VOLUME_MISSING) {
+        ShowError(MissingVolumeText(volume));
+        return 0;
+    }
+    if (mode == ACE_VOLUME_NEXT) {
+        window_.SetArcNameCaption(FileNamePart(volume));
+        ++volumeCount_;
+        ShowTotalProgress();
+        return 1;
+    }
+    return 1;
+}
+
+std::int32_t ExtractionDriver::OnDataProcessed(std::int32_t count) {
+    // No size captured (quiet runs, or an entry the engine reports as empty): no progress to show.
+    if (currentEntrySize_ != 0) {
+        fileProgressSum_ = fileProgressSum_ + static_cast<double>(count) / currentEntrySize_ * 100;
+        window_.SetFileProgress(GaugePercentage(fileProgressSum_));
+    }
+    window_.ProcessMessages();
+    return window_.CancelRequested() ? 0 : 1;
+}
+
+// No exception may cross back into the engine: one that comes out of the window stops the engine.
+std::int32_t ExtractionDriver::VolumeChangeProc(const char* name, std::int32_t mode) {
+    if (activeDriver == nullptr) return 0;
+    try {
+        return activeDriver->OnVolumeChange(name, mode);
+    } catch (...) {
+        return 0;
+    }
+}
+
+std::int32_t ExtractionDriver::DataProcessedProc(const void*, std::int32_t count) {
+    if (activeDriver == nullptr) return 0;
+    try {
+        return activeDriver->OnDataProcessed(count);
+    } catch (...) {
+        return 0;
+    }
+}
+
+} // namespace core

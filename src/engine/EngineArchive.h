@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ace/Archive.h"
+#include "ace/Extractor.h"
+#include "core/UnACE.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// One archive opened through ACEOpenArchive: the reader, the caller's callbacks, the extractor of
+// the current destination and the password. Every method returns one of the engine's codes.
+class EngineArchive : private kuv::ace::ArchiveEvents {
+public:
+    // Opens the archive the record names and writes its OpenStatus. Null when it did not open.
+    static std::unique_ptr<EngineArchive> Open(TAceOpenRecord& record);
+    ~EngineArchive() override;
+
+    std::int32_t ReadHeader(TAceEntryHeader& header);
+    std::int32_t ProcessFile(std::int32_t operation, const char* destination);
+    void SetPassword(std::string password) { password_ = std::move(password); }
+
+private:
+    EngineArchive(TAceVolumeProc volumeProc, TAceDataProc dataProc) : volumeProc_(volumeProc), dataProc_(dataProc) {}
+
+    kuv::ace::Verdict OnData(std::span<const uint8_t> bytes) override;
+    kuv::ace::Verdict OnNextVolume(const std::string& path) override;
+    kuv::ace::Verdict OnMissingVolume(std::string& path) override;
+
+    TAceVolumeProc volumeProc_;
+    TAceDataProc dataProc_;
+    std::unique_ptr<kuv::ace::Archive> reader_;
+    std::unique_ptr<kuv::ace::Extractor> extractor_;
+    std::string extractorDestination_;
+    // Kept for entries it could decrypt; this engine reports encrypted entries as such.
+    std::string password_;
+    bool stoppedByCaller_ = false;
+};
+
+} // namespace engine

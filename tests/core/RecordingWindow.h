@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/ExtractionWindow.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Stands in for the install wizard: remembers what the driver did to it, in order.
+class RecordingWindow : public core::ExtractionWindow {
+public:
+    struct Message {
+        std::string text;
+        std::string caption;
+        core::MessageIcon icon;
+    };
+
+    void SetFileNameCaption(const std::string& text) override {
+        fileName = text;
+        log("FileName=" + text);
+    }
+    void SetArcNameCaption(const std::string& text) override {
+        arcName = text;
+        log("ArcName=" + text);
+    }
+    void SetFileProgress(int percentage) override { fileProgress.push_back(percentage); }
+    void SetTotalProgress(int percentage) override {
+        totalProgress.push_back(percentage);
+        log("Total=" + std::to_string(percentage));
+    }
+    void SetNextbut3Enabled(bool enabled) override {
+        nextEnabled = enabled;
+        log(enabled ? "Next on" : "Next off");
+    }
+    void SetBackBut3Caption(const std::string& text) override { backCaption = text; }
+    std::string ChooseDirText() const override { return chooseDir; }
+    bool CancelRequested() const override { return cancelRequested; }
+    void ClearCancelRequested() override { cancelRequested = false; }
+    void ReturnToStart() override {
+        ++returnsToStart;
+        nextEnabled = true;
+        log("ReturnToStart");
+    }
+    void ShowMessage(const std::string& text, const std::string& caption, core::MessageIcon icon) override {
+        messages.push_back({text, caption, icon});
+        log("Message=" + text);
+        if (onMessage) onMessage();
+    }
+    void ProcessMessages() override {
+        ++pumps;
+        if (onPump) onPump();
+    }
+
+    std::vector<std::string> events;
+    std::vector<Message> messages;
+    std::vector<int> fileProgress;
+    std::vector<int> totalProgress;
+    std::string fileName, arcName, backCaption, chooseDir;
+    bool nextEnabled = true;
+    bool cancelRequested = false;
+    int returnsToStart = 0;
+    int pumps = 0;
+    std::function<void()> onPump;
+    std::function<void()> onMessage;
+
+private:
+    void log(std::string event) { events.push_back(std::move(event)); }
+};

@@ -1,0 +1,76 @@
+/* A plain C program that drives the engine through nothing but UnACE.h:
+       unace_external ENGINE_LIBRARY ARCHIVE DESTINATION/
+   It loads the library at run time, extracts every entry and prints what it was told. */
+#include "core/UnACE.h"
+
+#include <dlfcn.h>
+#include <stdio.h>
+#include <string.h>
+
+static long long bytesOfEntry;
+
+static int32_t VolumeChange(const char* name, int32_t mode) {
+    printf("volume %d %s\n", (int)mode, name);
+    return mode == ACE_VOLUME_NEXT ? 1 : 0;
+}
+
+static int32_t DataProcessed(const void* first, int32_t count) {
+    if (first == NULL) return 0;
+    bytesOfEntry += count;
+    return 1;
+}
+
+/* dlsym hands out an object address; copying it is the portable way to a function address. */
+static void* Resolve(void* library, const char* name, void* into, size_t size) {
+    void* address = dlsym(library, name);
+    if (address != NULL) memcpy(into, &address, size);
+    return address;
+}
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        fprintf(stderr, "usage: %s ENGINE ARCHIVE DESTINATION/\n", argv[0]);
+        return 64;
+    }
+    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    if (library == NULL) {
+        fprintf(stderr, "%s\n", dlerror());
+        return 65;
+    }
+    TACEOpenArchive openArchive;
+    TACECloseArchive closeArchive;
+    TACEReadHeader readHeader;
+    TACEProcessFile processFile;
+    if (!Resolve(library, "ACEOpenArchive", &openArchive, sizeof openArchive) ||
+        !Resolve(library, "ACECloseArchive", &closeArchive, sizeof closeArchive) ||
+        !Resolve(library, "ACEReadHeader", &readHeader, sizeof readHeader) ||
+        !Resolve(library, "ACEProcessFile", &processFile, sizeof processFile)) {
+        fprintf(stderr, "entry point missing\n");
+        return 66;
+    }
+
+    TAceOpenRecord record;
+    memset(&record, 0, sizeof record);
+    record.ArchivePath = argv[2];
+    record.OpenMode = ACE_OPEN_MODE_EXTRACT;
+    record.Value79 = 4;
+    record.VolumeProc = VolumeChange;
+    record.DataProc = DataProcessed;
+    TAceHandle handle = openArchive(&record);
+    if (record.OpenStatus != ACE_OPEN_OK) {
+        printf("open %d\n", (int)record.OpenStatus);
+        return 2;
+    }
+    TAceEntryHeader header;
+    int32_t status;
+    while ((status = readHeader(handle, &header)) == 0) {
+        bytesOfEntry = 0;
+        int32_t result = processFile(handle, ACE_OPERATION_EXTRACT, argv[3]);
+        printf("entry %.*s size %d result %d data %lld\n", (int)sizeof header.EntryName, header.EntryName,
+               (int)header.EntrySize, (int)result, bytesOfEntry);
+    }
+    printf("end %d\n", (int)status);
+    closeArchive(handle);
+    dlclose(library);
+    return status == ACE_END_OF_ARCHIVE ? 0 : 1;
+}
