@@ -175,6 +175,8 @@ TEST(Archive, ExtractsEntriesSplitAcrossVolumes) {
     EXPECT_EQ(all[1].content, SplitText);
     EXPECT_EQ(all[2].content, "end");
     EXPECT_EQ(events.nextVolumes, (std::vector<std::string>{"set.c00", "set.c01"}));
+    EXPECT_EQ(archive->volumePath(), "set.c01");
+    EXPECT_EQ(archive->volumeIndex(), 2u);
     EXPECT_EQ(events.dataBytes, SplitText.size() + 3);
 }
 
