@@ -302,7 +302,7 @@ private:
             DrainParts();
             return Result::Error(solidFailure_.code, entry_.name + " cannot be decoded: " + solidFailure_.message);
         }
-        window_.Reserve(entry_.dictionaryBits);
+        window_.Reserve(entry_.dictionaryBits, entry_.size);
         std::unique_ptr<Decoder> decoder = MakeDecoder(entry_.method, EntryStream{*this, window_, entry_.size});
         if (!decoder) {
             DrainParts();

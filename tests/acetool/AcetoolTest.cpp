@@ -51,7 +51,7 @@ protected:
 TEST_F(AcetoolCommand, ExtractsTheSampleSetAndPrintsOnlyResults) {
     const ToolRun run = RunAcetool("x " + Sample.string() + " " + (dir_ / "out").string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("extracted docs\\notes.txt"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("extracted docs/notes.txt"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find('\r'), std::string::npos) << "no progress bar when not on a terminal";
     EXPECT_EQ(fs::file_size(dir_ / "out" / "docs" / "notes.txt"), 2280u);
     EXPECT_EQ(fs::file_size(dir_ / "out" / "abc.txt"), 26u);
