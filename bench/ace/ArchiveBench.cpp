@@ -61,7 +61,9 @@ private:
 
 class SyntheticOpener : public VolumeOpener {
 public:
-    std::unique_ptr<VolumeFile> Open(const std::string&, Result&) override { return std::make_unique<SyntheticVolume>(); }
+    std::unique_ptr<VolumeFile> Open(const std::string&, Result&) override {
+        return std::make_unique<SyntheticVolume>();
+    }
 };
 
 void StoredEntryStreams(benchmark::State& state) {

@@ -36,7 +36,8 @@ bool PrefersUpperCase(const std::string& extension) {
 // `value` written with exactly `width` decimal digits (it is below 10^width).
 std::string Digits(int value, int width) {
     std::string text(static_cast<size_t>(width), '0');
-    for (int i = width - 1; i >= 0; --i, value /= 10) text[static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        text[static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
     return text;
 }
 

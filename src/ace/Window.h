@@ -31,7 +31,9 @@ public:
     // The byte `distance` (1 = the last one) bytes back. The distance must be CanReach()-checked.
     uint8_t Back(size_t distance) const { return buffer_[static_cast<size_t>(total_ - distance) & mask_]; }
     // True when `distance` bytes back is still held: written and not yet overwritten.
-    bool CanReach(uint64_t distance) const { return distance >= 1 && distance <= total_ && distance <= buffer_.size(); }
+    bool CanReach(uint64_t distance) const {
+        return distance >= 1 && distance <= total_ && distance <= buffer_.size();
+    }
 
     size_t size() const { return buffer_.size(); }
     uint64_t total() const { return total_; }

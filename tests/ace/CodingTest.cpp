@@ -15,7 +15,9 @@ using namespace kuv::ace;
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 TEST(Crc32, MatchesTheTestVectors) {
     const auto digits = Bytes("123456789");

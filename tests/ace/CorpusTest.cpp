@@ -93,9 +93,11 @@ TEST(Corpus, EveryMemberEndsAsTheManifestSays) {
         for (size_t i = 0; i < rows.size(); ++i) {
             const Row& row = rows[i];
             // Members appear in the manifest in archive order; one not reached shares the archive's error.
-            auto found = std::find_if(outcomes.begin(), outcomes.end(), [&](const Outcome& o) { return o.name == row.member; });
+            auto found = std::find_if(outcomes.begin(), outcomes.end(),
+                                      [&](const Outcome& o) { return o.name == row.member; });
             const Result result = found != outcomes.end() ? found->result : archiveResult;
-            const bool ourMethod = row.compression == "stored" || row.compression == "lz77" || row.compression == "-";
+            const bool ourMethod =
+                row.compression == "stored" || row.compression == "lz77" || row.compression == "-";
             // Blocked members decode once an ACE 2.0 decoder is built in; their errors are checked already.
             if ((row.expect == "ok" && !ourMethod) || result.code == ErrorCode::UnsupportedMethod) {
                 ++waitingForV2;
@@ -103,7 +105,8 @@ TEST(Corpus, EveryMemberEndsAsTheManifestSays) {
             }
             if (row.expect == "ok") {
                 ++decodable;
-                ASSERT_NE(found, outcomes.end()) << archiveName << " " << row.member << ": " << archiveResult.message;
+                ASSERT_NE(found, outcomes.end())
+                    << archiveName << " " << row.member << ": " << archiveResult.message;
                 EXPECT_TRUE(result.ok()) << archiveName << " " << row.member << ": " << result.message;
                 const bool isDirectory = row.flags.find("dir") != std::string::npos;
                 if (result.ok() && (isDirectory || found->sha256 == row.sha256)) ++exact;
@@ -112,13 +115,15 @@ TEST(Corpus, EveryMemberEndsAsTheManifestSays) {
                 }
             } else {
                 ++errorRows;
-                EXPECT_TRUE(Matches(row, result)) << archiveName << " " << row.member << " expected " << row.expect
-                                                  << ", got " << ErrorCodeName(result.code) << ": " << result.message;
+                EXPECT_TRUE(Matches(row, result))
+                    << archiveName << " " << row.member << " expected " << row.expect << ", got "
+                    << ErrorCodeName(result.code) << ": " << result.message;
                 if (Matches(row, result)) ++errorsMatched;
             }
         }
     }
-    std::printf("corpus: %d/%d stored and ACE 1.0 members exact, %d/%d error rows as expected, %d rows need ACE 2.0\n",
+    std::printf("corpus: %d/%d stored and ACE 1.0 members exact, %d/%d error rows as expected, %d rows need "
+                "ACE 2.0\n",
                 exact, decodable, errorsMatched, errorRows, waitingForV2);
 }
 
@@ -161,8 +166,9 @@ TEST(Corpus, TruncatedAndBitFlippedCopiesEndInErrorsNotWrongData) {
         for (int i = 0; i < 5; ++i) {
             const size_t length = static_cast<size_t>(next() % original.size());
             bool sawError = false;
-            const auto entries =
-                Fingerprint(std::vector<uint8_t>(original.begin(), original.begin() + static_cast<long>(length)), sawError);
+            const auto entries = Fingerprint(
+                std::vector<uint8_t>(original.begin(), original.begin() + static_cast<long>(length)),
+                sawError);
             // The format has no end marker: a cut between two entries reads as a shorter archive.
             const bool shorterArchive = entries.size() < expected.size() &&
                                         std::equal(entries.begin(), entries.end(), expected.begin());

@@ -58,7 +58,9 @@ TEST_F(AcetoolCommand, ExtractsTheSampleSetAndPrintsOnlyResults) {
 
     const ToolRun list = RunAcetool("l " + Sample.string());
     EXPECT_EQ(list.exitCode, 0);
-    EXPECT_NE(list.output.find("2280         2280 100.0% stored  B33FDD6E docs\\notes.txt"), std::string::npos) << list.output;
+    EXPECT_NE(list.output.find("2280         2280 100.0% stored  B33FDD6E docs\\notes.txt"),
+              std::string::npos)
+        << list.output;
 }
 
 TEST_F(AcetoolCommand, GivesEachKindOfFailureItsOwnExitCodeAndOneLine) {
