@@ -25,8 +25,10 @@ bool IsVolumeFailure(ErrorCode code) {
     case ErrorCode::ReadError:
     case ErrorCode::MissingVolume:
     case ErrorCode::DamagedHeader:
-    case ErrorCode::Cancelled: return true;
-    default: return false;
+    case ErrorCode::Cancelled:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -43,8 +45,8 @@ struct RawBlock {
 
 class Archive::Reader : public ByteSource {
 public:
-    Reader(ArchiveEvents* events, VolumeOpener* opener) : events_(events ? events : &defaultEvents_),
-                                                          opener_(opener ? opener : &fileOpener_) {}
+    Reader(ArchiveEvents* events, VolumeOpener* opener)
+        : events_(events ? events : &defaultEvents_), opener_(opener ? opener : &fileOpener_) {}
 
     void OpenFirst(const std::string& path) {
         firstPath_ = path;
@@ -58,6 +60,8 @@ public:
 
     const ArchiveInfo& info() const { return info_; }
     const EntryInfo& entry() const { return entry_; }
+    const std::string& volumePath() const { return currentPath_; }
+    unsigned volumeIndex() const { return volumeIndex_; }
 
     Result ReadHeader(EntryInfo& out) {
         return Guard([&] {
@@ -65,17 +69,20 @@ public:
             DrainParts();
             state_ = State::None;
             while (true) {
-                if (position_ == volume_->size()) return Result::Error(ErrorCode::EndOfArchive, "no more entries");
+                if (position_ == volume_->size())
+                    return Result::Error(ErrorCode::EndOfArchive, "no more entries");
                 RawBlock raw = ReadBlockAt(position_);
                 const bool firstBlock = std::exchange(firstBlockOfSet_, false);
                 position_ = raw.dataEnd;
-                if (raw.block.type == BlockType::Main) Fail(ErrorCode::DamagedHeader, "second main header in a volume");
+                if (raw.block.type == BlockType::Main)
+                    Fail(ErrorCode::DamagedHeader, "second main header in a volume");
                 if (raw.block.type != BlockType::File32 && raw.block.type != BlockType::File64) continue;
                 const FileHeader file = ParseFileHeader(raw.header);
                 BeginEntry(file, raw);
                 if (file.flags & FileFlag::ContinuedFromPrevious) {
                     // Only a volume opened on its own may begin with the rest of an earlier entry.
-                    if (!firstBlock) Fail(ErrorCode::DamagedHeader, "continued entry without its beginning: " + file.name);
+                    if (!firstBlock)
+                        Fail(ErrorCode::DamagedHeader, "continued entry without its beginning: " + file.name);
                     DrainParts();
                     continue;
                 }
@@ -87,15 +94,18 @@ public:
     }
 
     Result Extract(DataSink* sink) {
-        if (state_ != State::Pending && fatal_.ok()) return Result::Error(ErrorCode::BadUsage, "no entry to extract");
+        if (state_ != State::Pending && fatal_.ok())
+            return Result::Error(ErrorCode::BadUsage, "no entry to extract");
         return Guard([&] { return DecodeEntry(sink, Verdict::Continue); });
     }
 
     Result Skip(SkipMode mode) {
-        if (state_ != State::Pending && fatal_.ok()) return Result::Error(ErrorCode::BadUsage, "no entry to skip");
+        if (state_ != State::Pending && fatal_.ok())
+            return Result::Error(ErrorCode::BadUsage, "no entry to skip");
         return Guard([&] {
             if (mode == SkipMode::PassOver && info_.IsSolid() && HasData() && solidFailure_.ok())
-                solidFailure_ = Result::Error(ErrorCode::BadUsage, "an earlier entry was passed over without decoding");
+                solidFailure_ =
+                    Result::Error(ErrorCode::BadUsage, "an earlier entry was passed over without decoding");
             SkipEntry();
             DrainParts();
             return Result::Success();
@@ -136,7 +146,8 @@ private:
 
     RawBlock ReadBlockAt(uint64_t offset) {
         const uint64_t size = volume_->size();
-        if (offset > size || size - offset < 4) Fail(ErrorCode::DamagedHeader, "archive is truncated: " + currentPath_);
+        if (offset > size || size - offset < 4)
+            Fail(ErrorCode::DamagedHeader, "archive is truncated: " + currentPath_);
         uint8_t prefix[4];
         volume_->ReadAt(offset, prefix);
         const uint16_t check = static_cast<uint16_t>(prefix[0] | prefix[1] << 8);
@@ -146,10 +157,12 @@ private:
         RawBlock raw;
         raw.header.resize(headSize);
         volume_->ReadAt(offset + 4, raw.header);
-        if (Crc32::HeaderCheck(raw.header) != check) Fail(ErrorCode::DamagedHeader, "header check value mismatch in " + currentPath_);
+        if (Crc32::HeaderCheck(raw.header) != check)
+            Fail(ErrorCode::DamagedHeader, "header check value mismatch in " + currentPath_);
         raw.block = ParseBlockHeader(raw.header);
         raw.dataStart = offset + 4 + headSize;
-        if (raw.block.addSize > size - raw.dataStart) Fail(ErrorCode::DamagedHeader, "data runs past the end of " + currentPath_);
+        if (raw.block.addSize > size - raw.dataStart)
+            Fail(ErrorCode::DamagedHeader, "data runs past the end of " + currentPath_);
         raw.dataEnd = raw.dataStart + raw.block.addSize;
         return raw;
     }
@@ -173,7 +186,8 @@ private:
         std::vector<uint8_t> front(static_cast<size_t>(std::min(size, SignatureSearchBytes)));
         volume_->ReadAt(0, front);
         const auto matchesAt = [&](size_t at) {
-            return at + sizeof Signature <= front.size() && std::memcmp(front.data() + at, Signature, sizeof Signature) == 0;
+            return at + sizeof Signature <= front.size() &&
+                   std::memcmp(front.data() + at, Signature, sizeof Signature) == 0;
         };
         const auto found = [&](uint64_t offset) {
             lastVolumeNumber_ = info_.main.volumeNumber;
@@ -184,14 +198,16 @@ private:
         for (size_t at = SignatureOffset + 1; at + sizeof Signature <= front.size(); ++at)
             if (matchesAt(at) && TryMainHeaderAt(at - SignatureOffset)) return found(at - SignatureOffset);
         // A file that begins like an archive is a damaged one; the signature elsewhere proves nothing.
-        if (startsLikeAce) Fail(ErrorCode::DamagedHeader, "the main header of " + currentPath_ + " is damaged");
+        if (startsLikeAce)
+            Fail(ErrorCode::DamagedHeader, "the main header of " + currentPath_ + " is damaged");
         Fail(ErrorCode::NotAce, "not an ACE archive: " + currentPath_);
     }
 
     void OpenNextVolume() {
         std::vector<std::string> names = NextVolumeNames(currentPath_, firstPath_);
         if (names.empty()) Fail(ErrorCode::MissingVolume, "no name for the volume after " + currentPath_);
-        if (events_->OnNextVolume(names.front()) == Verdict::Stop) Fail(ErrorCode::Cancelled, "stopped before the next volume");
+        if (events_->OnNextVolume(names.front()) == Verdict::Stop)
+            Fail(ErrorCode::Cancelled, "stopped before the next volume");
         std::unique_ptr<VolumeFile> next;
         std::string opened;
         while (!next) {
@@ -206,7 +222,8 @@ private:
             }
             if (next) break;
             std::string path = names.front();
-            if (events_->OnMissingVolume(path) == Verdict::Stop) Fail(ErrorCode::MissingVolume, "missing volume: " + names.front());
+            if (events_->OnMissingVolume(path) == Verdict::Stop)
+                Fail(ErrorCode::MissingVolume, "missing volume: " + names.front());
             names = {path};
         }
         volume_ = std::move(next);
@@ -216,7 +233,8 @@ private:
         const MainHeader main = ParseMainHeader(raw.header);
         const auto expected = static_cast<uint8_t>(lastVolumeNumber_ + 1);
         if (!(main.flags & MainFlag::MultiVolume) || main.volumeNumber != expected)
-            Fail(ErrorCode::MissingVolume, currentPath_ + " is not volume " + std::to_string(expected) + " of the set");
+            Fail(ErrorCode::MissingVolume,
+                 currentPath_ + " is not volume " + std::to_string(expected) + " of the set");
         lastVolumeNumber_ = main.volumeNumber;
         position_ = raw.dataEnd;
     }
@@ -283,7 +301,8 @@ private:
     // Marks the rest of a solid archive undecodable after this entry failed.
     Result EntryFailed(Result result) {
         if (info_.IsSolid() && solidFailure_.ok())
-            solidFailure_ = Result::Error(result.code, "the earlier entry " + entry_.name + " of the solid archive failed");
+            solidFailure_ = Result::Error(result.code, "the earlier entry " + entry_.name +
+                                                           " of the solid archive failed");
         return result;
     }
 
@@ -299,14 +318,17 @@ private:
         }
         if (!solidFailure_.ok()) {
             DrainParts();
-            return Result::Error(solidFailure_.code, entry_.name + " cannot be decoded: " + solidFailure_.message);
+            return Result::Error(solidFailure_.code,
+                                 entry_.name + " cannot be decoded: " + solidFailure_.message);
         }
-        window_.Reserve(entry_.dictionaryBits);
-        std::unique_ptr<Decoder> decoder = MakeDecoder(entry_.method, EntryStream{*this, window_, entry_.size});
+        window_.Reserve(entry_.dictionaryBits, entry_.size);
+        std::unique_ptr<Decoder> decoder =
+            MakeDecoder(entry_.method, EntryStream{*this, window_, entry_.size});
         if (!decoder) {
             DrainParts();
             return EntryFailed(Result::Error(ErrorCode::UnsupportedMethod,
-                                             entry_.name + ": compression type " + std::to_string(entry_.method) + " is not supported"));
+                                             entry_.name + ": compression type " +
+                                                 std::to_string(entry_.method) + " is not supported"));
         }
         output_.resize(OutputChunkBytes);
         Crc32 crc;
@@ -320,14 +342,16 @@ private:
                 produced += count;
                 if (sink) sink->Write(chunk);
                 if (quiet == Verdict::Continue && events_->OnData(chunk) == Verdict::Stop)
-                    return EntryFailed(Result::Error(ErrorCode::Cancelled, "stopped while decoding " + entry_.name));
+                    return EntryFailed(
+                        Result::Error(ErrorCode::Cancelled, "stopped while decoding " + entry_.name));
             }
         } catch (const Failure& failure) {
             if (IsVolumeFailure(failure.code())) throw;
             return EntryFailed(Result::Error(failure.code(), entry_.name + ": " + failure.what()));
         }
         DrainParts();
-        if (crc.value() != entry_.crc32) return Result::Error(ErrorCode::CrcError, entry_.name + ": CRC error");
+        if (crc.value() != entry_.crc32)
+            return Result::Error(ErrorCode::CrcError, entry_.name + ": CRC error");
         return Result::Success();
     }
 
@@ -372,10 +396,26 @@ Result Archive::Open(const std::string& path, std::unique_ptr<Archive>& archive,
 Archive::Archive(std::unique_ptr<Reader> reader) : reader_(std::move(reader)) {}
 Archive::~Archive() = default;
 
-const ArchiveInfo& Archive::info() const { return reader_->info(); }
-const EntryInfo& Archive::entry() const { return reader_->entry(); }
-Result Archive::ReadHeader(EntryInfo& entry) { return reader_->ReadHeader(entry); }
-Result Archive::Extract(DataSink* sink) { return reader_->Extract(sink); }
-Result Archive::Skip(SkipMode mode) { return reader_->Skip(mode); }
+const ArchiveInfo& Archive::info() const {
+    return reader_->info();
+}
+const EntryInfo& Archive::entry() const {
+    return reader_->entry();
+}
+const std::string& Archive::volumePath() const {
+    return reader_->volumePath();
+}
+unsigned Archive::volumeIndex() const {
+    return reader_->volumeIndex();
+}
+Result Archive::ReadHeader(EntryInfo& entry) {
+    return reader_->ReadHeader(entry);
+}
+Result Archive::Extract(DataSink* sink) {
+    return reader_->Extract(sink);
+}
+Result Archive::Skip(SkipMode mode) {
+    return reader_->Skip(mode);
+}
 
 } // namespace kuv::ace

@@ -32,10 +32,10 @@ struct EntryInfo {
     uint8_t method = 0;      // COMP_TYPE: 0 stored, 1 ACE 1.0 LZ77, 2 ACE 2.0 blocked
     uint8_t quality = 0;
     unsigned dictionaryBits = 0;
-    uint32_t crc32 = 0;      // of the whole entry once its last part was read
-    uint32_t attributes = 0; // DOS attributes
-    uint32_t dosTime = 0;    // modification time, MS-DOS format
-    uint16_t flags = 0;      // HEAD_FLAGS of the first part
+    uint32_t crc32 = 0;       // of the whole entry once its last part was read
+    uint32_t attributes = 0;  // DOS attributes
+    uint32_t dosTime = 0;     // modification time, MS-DOS format
+    uint16_t flags = 0;       // HEAD_FLAGS of the first part
     unsigned firstVolume = 0; // index of the volume holding the first part (0 = first file)
     unsigned lastVolume = 0;  // index of the volume holding the last part read so far
     std::string volumePath;  // path of the volume holding the first part, as it was opened
@@ -46,7 +46,7 @@ struct EntryInfo {
 };
 
 struct ArchiveInfo {
-    MainHeader main;          // of the first volume
+    MainHeader main;            // of the first volume
     uint64_t archiveOffset = 0; // where the archive starts in the first volume (self-extractors)
     bool IsSolid() const { return (main.flags & MainFlag::Solid) != 0; }
     bool IsMultiVolume() const { return (main.flags & MainFlag::MultiVolume) != 0; }
@@ -79,13 +79,16 @@ class Archive {
 public:
     // Opens the archive whose first volume is `path`. `events` and `opener` are borrowed and must
     // outlive the archive; a null opener reads the file system.
-    static Result Open(const std::string& path, std::unique_ptr<Archive>& archive, ArchiveEvents* events = nullptr,
-                       VolumeOpener* opener = nullptr);
+    static Result Open(const std::string& path, std::unique_ptr<Archive>& archive,
+                       ArchiveEvents* events = nullptr, VolumeOpener* opener = nullptr);
     ~Archive();
 
     const ArchiveInfo& info() const;
     // The entry of the last ReadHeader; its packed size and CRC grow as its parts are read.
     const EntryInfo& entry() const;
+    // The volume being read now, and its index in the set (0 = the first file).
+    const std::string& volumePath() const;
+    unsigned volumeIndex() const;
 
     // Moves to the next entry (skipping what is left of the current one). EndOfArchive when done.
     Result ReadHeader(EntryInfo& entry);

@@ -34,8 +34,8 @@ private:
     bool NextWord(uint32_t& word);
 
     ByteSource& source_;
-    uint64_t bits_ = 0;      // unread bits, left-aligned; everything below them is zero
-    unsigned bitCount_ = 0;  // how many of the top bits of bits_ are real stream bits
+    uint64_t bits_ = 0;     // unread bits, left-aligned; everything below them is zero
+    unsigned bitCount_ = 0; // how many of the top bits of bits_ are real stream bits
     bool ended_ = false;
     std::array<uint8_t, 4096> buffer_{};
     size_t bufferPos_ = 0;

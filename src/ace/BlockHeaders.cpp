@@ -38,7 +38,8 @@ public:
 
 private:
     void Need(size_t count) const {
-        if (count > bytes_.size() - position_) Fail(ErrorCode::DamagedHeader, "header field runs past the header");
+        if (count > bytes_.size() - position_)
+            Fail(ErrorCode::DamagedHeader, "header field runs past the header");
     }
     std::span<const uint8_t> bytes_;
     size_t position_ = 0;
@@ -90,7 +91,8 @@ FileHeader ParseFileHeader(std::span<const uint8_t> header) {
     FileHeader file;
     file.flags = fields.U16();
     const bool wide = type == BlockType::File64;
-    if (type != BlockType::File32 && type != BlockType::File64) Fail(ErrorCode::DamagedHeader, "file header expected");
+    if (type != BlockType::File32 && type != BlockType::File64)
+        Fail(ErrorCode::DamagedHeader, "file header expected");
     if (wide != ((file.flags & BlockFlag::Sizes64) != 0))
         Fail(ErrorCode::DamagedHeader, "file header size width does not match its type");
     if (!(file.flags & BlockFlag::AddSize)) Fail(ErrorCode::DamagedHeader, "file header without packed size");

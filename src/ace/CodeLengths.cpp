@@ -34,7 +34,8 @@ void ReadCode(BitReader& bits, CodeShape shape, HuffmanDecoder& code) {
         }
     }
     if (range > 0)
-        for (unsigned i = 1; i < count; ++i) values[i] = static_cast<uint8_t>((values[i] + values[i - 1]) % range);
+        for (unsigned i = 1; i < count; ++i)
+            values[i] = static_cast<uint8_t>((values[i] + values[i - 1]) % range);
 
     std::array<uint8_t, HuffmanDecoder::LargestAlphabet> lengths{};
     for (unsigned i = 0; i < count; ++i) {

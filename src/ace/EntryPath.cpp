@@ -8,7 +8,8 @@ Result ResolveEntryPath(std::string_view name, std::vector<std::string>& compone
     components.clear();
     name = name.substr(0, name.find('\0'));
     const std::string_view original = name;
-    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') name.remove_prefix(2);
+    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
+        name.remove_prefix(2);
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find_first_of("\\/", start);
@@ -18,7 +19,8 @@ Result ResolveEntryPath(std::string_view name, std::vector<std::string>& compone
         if (component.empty() || component == ".") continue;
         if (component == "..") {
             if (components.empty())
-                return Result::Error(ErrorCode::UnsafePath, "refused " + std::string(original) + ": it leads outside the destination");
+                return Result::Error(ErrorCode::UnsafePath, "refused " + std::string(original) +
+                                                                ": it leads outside the destination");
             components.pop_back();
             continue;
         }

@@ -35,7 +35,9 @@ private:
     int fd_;
 };
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error) {
+    return std::strerror(error);
+}
 
 Result WriteFailure(int error, const std::string& what) {
     const bool full = error == ENOSPC || error == EDQUOT;
@@ -52,7 +54,8 @@ Result OpenDirectory(int parent, const std::string& name, bool create, FileDescr
         }
         const int error = errno;
         if (error == ELOOP || error == ENOTDIR)
-            return Result::Error(ErrorCode::UnsafePath, name + " is a symbolic link or not a directory; not followed");
+            return Result::Error(ErrorCode::UnsafePath,
+                                 name + " is a symbolic link or not a directory; not followed");
         if (error != ENOENT || !create) return WriteFailure(error, "cannot open directory " + name);
         if (::mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST)
             return WriteFailure(errno, "cannot create directory " + name);
@@ -125,7 +128,9 @@ Result Extractor::Open(const std::string& destination, std::unique_ptr<Extractor
     return Result::Success();
 }
 
-Extractor::~Extractor() { ::close(destinationFd_); }
+Extractor::~Extractor() {
+    ::close(destinationFd_);
+}
 
 Result Extractor::Extract(Archive& archive) {
     const EntryInfo& entry = archive.entry();
@@ -142,7 +147,8 @@ Result Extractor::Extract(Archive& archive) {
         return archive.Extract(nullptr);
     }
     if (components.empty())
-        return Result::Error(ErrorCode::UnsafePath, "refused " + entry.name + ": nothing of the name is left");
+        return Result::Error(ErrorCode::UnsafePath,
+                             "refused " + entry.name + ": nothing of the name is left");
 
     FileDescriptor parent;
     Result walked = WalkDirectories(destinationFd_, components, components.size() - 1, true, parent);
@@ -155,8 +161,10 @@ Result Extractor::Extract(Archive& archive) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".kuv%x-%x.tmp", static_cast<unsigned>(::getpid()), attempt);
         tempName = suffix;
-        file = FileDescriptor(::openat(parent.get(), tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (file.get() < 0 && (errno != EEXIST || attempt > 1000)) return WriteFailure(errno, "cannot create a file beside " + lastPath_);
+        file = FileDescriptor(::openat(parent.get(), tempName.c_str(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (file.get() < 0 && (errno != EEXIST || attempt > 1000))
+            return WriteFailure(errno, "cannot create a file beside " + lastPath_);
     }
 
     FileSink sink(file.get(), lastPath_);
@@ -167,7 +175,8 @@ Result Extractor::Extract(Archive& archive) {
         if (::fchmod(file.get(), mode) != 0 || ::futimens(file.get(), times) != 0)
             result = WriteFailure(errno, "cannot set the attributes of " + lastPath_);
     }
-    if (result.ok() && ::close(file.release()) != 0) result = WriteFailure(errno, "cannot write " + lastPath_);
+    if (result.ok() && ::close(file.release()) != 0)
+        result = WriteFailure(errno, "cannot write " + lastPath_);
     if (result.ok() && ::renameat(parent.get(), tempName.c_str(), parent.get(), finalName.c_str()) != 0)
         result = WriteFailure(errno, "cannot put " + lastPath_ + " in place");
     if (!result.ok()) ::unlinkat(parent.get(), tempName.c_str(), 0);
@@ -178,7 +187,8 @@ void Extractor::Finish() {
     // Deepest first, so setting a parent's time is not undone by touching a child.
     for (auto it = directoryTimes_.rbegin(); it != directoryTimes_.rend(); ++it) {
         FileDescriptor directory;
-        if (!WalkDirectories(destinationFd_, it->components, it->components.size(), false, directory).ok()) continue;
+        if (!WalkDirectories(destinationFd_, it->components, it->components.size(), false, directory).ok())
+            continue;
         const timespec times[2] = {ToTimespec(it->dosTime), ToTimespec(it->dosTime)};
         ::futimens(directory.get(), times);
     }

@@ -27,8 +27,8 @@ public:
     static std::vector<uint16_t> SortedSymbols(std::span<const uint8_t> lengths);
 
 private:
-    std::vector<uint16_t> table_;   // symbol for every maxLength-bit prefix
-    std::vector<uint8_t> lengths_;  // bits consumed per symbol
+    std::vector<uint16_t> table_;  // symbol for every maxLength-bit prefix
+    std::vector<uint8_t> lengths_; // bits consumed per symbol
     unsigned maxLength_ = 0;
 };
 

@@ -24,7 +24,8 @@ size_t Lz77Decoder::Decode(std::span<uint8_t> out) {
             ++produced_;
         } else if (symbol <= Lz77Stream::LastDistanceSymbol) {
             const Match match = symbols_.ReadMatch(symbol);
-            if (!window.CanReach(match.distance)) Fail(ErrorCode::DamagedData, "match reaches before the data");
+            if (!window.CanReach(match.distance))
+                Fail(ErrorCode::DamagedData, "match reaches before the data");
             if (match.length > stream_.originalSize - produced_)
                 Fail(ErrorCode::DamagedData, "match runs past the end of the entry");
             pending_ = match;

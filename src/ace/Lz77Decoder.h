@@ -8,7 +8,8 @@ namespace kuv::ace {
 
 class Lz77Decoder : public Decoder {
 public:
-    explicit Lz77Decoder(const EntryStream& stream) : stream_(stream), bits_(stream.packed), symbols_(bits_) {}
+    explicit Lz77Decoder(const EntryStream& stream)
+        : stream_(stream), bits_(stream.packed), symbols_(bits_) {}
     size_t Decode(std::span<uint8_t> out) override;
 
 private:

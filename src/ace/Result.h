@@ -48,6 +48,8 @@ private:
     ErrorCode code_;
 };
 
-[[noreturn]] inline void Fail(ErrorCode code, const std::string& message) { throw Failure(code, message); }
+[[noreturn]] inline void Fail(ErrorCode code, const std::string& message) {
+    throw Failure(code, message);
+}
 
 } // namespace kuv::ace

@@ -20,7 +20,8 @@ public:
     uint64_t size() const override { return size_; }
     void ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
         if (buffer.empty()) return;
-        if (offset > static_cast<uint64_t>(LONG_MAX) || std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) != 0 ||
+        if (offset > static_cast<uint64_t>(LONG_MAX) ||
+            std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) != 0 ||
             std::fread(buffer.data(), 1, buffer.size(), file_.get()) != buffer.size())
             Fail(ErrorCode::ReadError, "cannot read " + path_);
     }
@@ -53,7 +54,8 @@ std::unique_ptr<VolumeFile> FileVolumeOpener::Open(const std::string& path, Resu
     if (!file) {
         const int cause = errno;
         error = Result::Error(cause == ENOENT ? ErrorCode::NotFound : ErrorCode::CannotOpen,
-                              (cause == ENOENT ? "not found: " : "cannot open ") + path + (cause == ENOENT ? "" : std::string(": ") + std::strerror(cause)));
+                              (cause == ENOENT ? "not found: " : "cannot open ") + path +
+                                  (cause == ENOENT ? "" : std::string(": ") + std::strerror(cause)));
         return nullptr;
     }
     long size = -1;

@@ -16,9 +16,10 @@ public:
 
     Window() { Reserve(MinDictionaryBits); }
 
-    // Makes room for at least 2^dictionaryBits bytes of history (clamped to the format's limits),
-    // keeping what is already there.
-    void Reserve(unsigned dictionaryBits);
+    // Makes room for 2^dictionaryBits bytes of history (clamped to the format's limits), keeping
+    // what is already there. No match can reach further back than everything ever written, so
+    // the room stays smaller while the history plus `upcomingBytes` is smaller.
+    void Reserve(unsigned dictionaryBits, uint64_t upcomingBytes = UINT64_MAX);
 
     void Put(uint8_t byte) {
         buffer_[static_cast<size_t>(total_) & mask_] = byte;
@@ -30,7 +31,9 @@ public:
     // The byte `distance` (1 = the last one) bytes back. The distance must be CanReach()-checked.
     uint8_t Back(size_t distance) const { return buffer_[static_cast<size_t>(total_ - distance) & mask_]; }
     // True when `distance` bytes back is still held: written and not yet overwritten.
-    bool CanReach(uint64_t distance) const { return distance >= 1 && distance <= total_ && distance <= buffer_.size(); }
+    bool CanReach(uint64_t distance) const {
+        return distance >= 1 && distance <= total_ && distance <= buffer_.size();
+    }
 
     size_t size() const { return buffer_.size(); }
     uint64_t total() const { return total_; }

@@ -10,15 +10,17 @@
 
 namespace kuv::ace::testing {
 
-inline std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+inline std::vector<uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 struct FileBlock {
     std::string name;
-    std::vector<uint8_t> packed;   // the data area of this part
+    std::vector<uint8_t> packed; // the data area of this part
     uint64_t originalSize = 0;
     uint32_t crc32 = 0xFFFFFFFF;
     uint32_t attributes = 0x20;
-    uint16_t flags = 0x0001;       // PACK_SIZE present; add solid, split and encrypted bits as needed
+    uint16_t flags = 0x0001; // PACK_SIZE present; add solid, split and encrypted bits as needed
     uint8_t method = 0;
     uint16_t params = 0x000A;
     uint32_t dosTime = 0x4A5C48FD;

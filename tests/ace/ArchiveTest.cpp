@@ -13,7 +13,9 @@ namespace {
 // Collects every entry's bytes through the sink.
 struct Collector : DataSink {
     std::vector<uint8_t> bytes;
-    void Write(std::span<const uint8_t> chunk) override { bytes.insert(bytes.end(), chunk.begin(), chunk.end()); }
+    void Write(std::span<const uint8_t> chunk) override {
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    }
 };
 
 struct Extracted {
@@ -110,7 +112,8 @@ TEST(Archive, FindsTheMainHeaderBehindFrontData) {
 }
 
 constexpr uint16_t MultiVolume = 0x0800, Solid = 0x8000;
-constexpr uint16_t ContinuedFromPrevious = 0x1000, ContinuesInNext = 0x2000, EncryptedFlag = 0x4000, SolidEntry = 0x8000;
+constexpr uint16_t ContinuedFromPrevious = 0x1000, ContinuesInNext = 0x2000, EncryptedFlag = 0x4000,
+                   SolidEntry = 0x8000;
 
 // Records what the reader told its caller, and answers as told.
 struct Recorder : ArchiveEvents {
@@ -147,7 +150,8 @@ void AddSplitSet(MemoryVolumeOpener& volumes, uint16_t extraMainFlags = Solid) {
     FileBlock part = StoredFile("dir\\a.txt", SplitText);
     const uint32_t wholeCrc = part.crc32;
     const std::string pieces[] = {SplitText.substr(0, 20), SplitText.substr(20, 20), SplitText.substr(40)};
-    const uint16_t partFlags[] = {ContinuesInNext, ContinuedFromPrevious | ContinuesInNext, ContinuedFromPrevious};
+    const uint16_t partFlags[] = {ContinuesInNext, ContinuedFromPrevious | ContinuesInNext,
+                                  ContinuedFromPrevious};
     const char* names[] = {"set.ace", "set.c00", "set.c01"};
     for (int i = 0; i < 3; ++i) {
         ArchiveBuilder volume(mainFlags, static_cast<uint8_t>(i));
@@ -175,6 +179,8 @@ TEST(Archive, ExtractsEntriesSplitAcrossVolumes) {
     EXPECT_EQ(all[1].content, SplitText);
     EXPECT_EQ(all[2].content, "end");
     EXPECT_EQ(events.nextVolumes, (std::vector<std::string>{"set.c00", "set.c01"}));
+    EXPECT_EQ(archive->volumePath(), "set.c01");
+    EXPECT_EQ(archive->volumeIndex(), 2u);
     EXPECT_EQ(events.dataBytes, SplitText.size() + 3);
 }
 

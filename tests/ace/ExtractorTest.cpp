@@ -48,7 +48,8 @@ std::string ReadFile(const fs::path& path) {
 // Every path below `root`, relative, symbolic links listed but not followed.
 std::set<std::string> Tree(const fs::path& root) {
     std::set<std::string> paths;
-    for (const auto& item : fs::recursive_directory_iterator(root)) paths.insert(fs::relative(item.path(), root).string());
+    for (const auto& item : fs::recursive_directory_iterator(root))
+        paths.insert(fs::relative(item.path(), root).string());
     return paths;
 }
 
@@ -65,7 +66,8 @@ Outcome ExtractInto(const fs::path& path, const fs::path& destination, ArchiveEv
     std::unique_ptr<Extractor> extractor;
     EXPECT_TRUE(Extractor::Open(destination.string(), extractor).ok());
     EntryInfo entry;
-    while (archive->ReadHeader(entry).ok()) outcome.entries.emplace_back(entry.name, extractor->Extract(*archive).code);
+    while (archive->ReadHeader(entry).ok())
+        outcome.entries.emplace_back(entry.name, extractor->Extract(*archive).code);
     extractor->Finish();
     return outcome;
 }
@@ -83,12 +85,12 @@ TEST(Extractor, KeepsEveryEntryInsideTheDestination) {
     const fs::path destination = temp.path() / "out" / "dest";
     const Outcome outcome = ExtractInto(archive, destination);
     const std::vector<std::pair<std::string, ErrorCode>> expected{
-        {"..\\..\\x", ErrorCode::UnsafePath}, {"/etc/x", ErrorCode::Ok},       {"C:\\x", ErrorCode::Ok},
+        {"..\\..\\x", ErrorCode::UnsafePath},      {"/etc/x", ErrorCode::Ok}, {"C:\\x", ErrorCode::Ok},
         {"sub\\..\\..\\y", ErrorCode::UnsafePath}, {"ok.txt", ErrorCode::Ok},
     };
     EXPECT_EQ(outcome.entries, expected);
-    EXPECT_EQ(Tree(temp.path()), (std::set<std::string>{"escape.ace", "out", "out/dest", "out/dest/etc", "out/dest/etc/x",
-                                                         "out/dest/x", "out/dest/ok.txt"}));
+    EXPECT_EQ(Tree(temp.path()), (std::set<std::string>{"escape.ace", "out", "out/dest", "out/dest/etc",
+                                                        "out/dest/etc/x", "out/dest/x", "out/dest/ok.txt"}));
     EXPECT_EQ(ReadFile(destination / "x"), "drive");
 }
 
@@ -158,7 +160,8 @@ TEST(Extractor, LeavesNoPartialFileWhenAVolumeIsMissing) {
     const uint32_t crc = part.crc32;
     part.packed = Bytes(text.substr(0, 3000));
     part.flags |= 0x2000;
-    WriteFile(temp.path() / "set.ace", ArchiveBuilder(0x0800).Add(StoredFile("first.txt", "complete")).Add(part).bytes());
+    WriteFile(temp.path() / "set.ace",
+              ArchiveBuilder(0x0800).Add(StoredFile("first.txt", "complete")).Add(part).bytes());
     part.packed = Bytes(text.substr(3000));
     part.flags = 0x0001 | 0x1000;
     part.crc32 = crc;

@@ -32,32 +32,44 @@ enum ExitCode {
 int ExitCodeFor(ErrorCode code) {
     switch (code) {
     case ErrorCode::Ok:
-    case ErrorCode::EndOfArchive: return Success;
+    case ErrorCode::EndOfArchive:
+        return Success;
     case ErrorCode::NotFound:
     case ErrorCode::CannotOpen:
-    case ErrorCode::ReadError: return Unreadable;
-    case ErrorCode::NotAce: return NotAnArchive;
-    case ErrorCode::MissingVolume: return VolumeMissing;
-    case ErrorCode::Encrypted: return EncryptedEntry;
+    case ErrorCode::ReadError:
+        return Unreadable;
+    case ErrorCode::NotAce:
+        return NotAnArchive;
+    case ErrorCode::MissingVolume:
+        return VolumeMissing;
+    case ErrorCode::Encrypted:
+        return EncryptedEntry;
     case ErrorCode::WriteError:
-    case ErrorCode::DiskFull: return CannotWrite;
-    case ErrorCode::BadUsage: return BadUsage;
+    case ErrorCode::DiskFull:
+        return CannotWrite;
+    case ErrorCode::BadUsage:
+        return BadUsage;
     case ErrorCode::DamagedHeader:
     case ErrorCode::DamagedData:
     case ErrorCode::CrcError:
     case ErrorCode::UnsupportedMethod:
     case ErrorCode::UnsafePath:
-    case ErrorCode::Cancelled: return Damaged;
+    case ErrorCode::Cancelled:
+        return Damaged;
     }
     return Damaged;
 }
 
 const char* MethodName(uint8_t method) {
     switch (method) {
-    case 0: return "stored";
-    case 1: return "lz77";
-    case 2: return "blocked";
-    default: return "unknown";
+    case 0:
+        return "stored";
+    case 1:
+        return "lz77";
+    case 2:
+        return "blocked";
+    default:
+        return "unknown";
     }
 }
 
@@ -97,10 +109,13 @@ private:
     int shown_ = -1;
 };
 
-void Report(const Result& result) { std::fprintf(stderr, "acetool: %s\n", result.message.c_str()); }
+void Report(const Result& result) {
+    std::fprintf(stderr, "acetool: %s\n", result.message.c_str());
+}
 
 int List(Archive& archive) {
-    std::printf("%-19s %12s %12s %6s %-7s %-8s %s\n", "Date", "Size", "Packed", "Ratio", "Method", "CRC", "Name");
+    std::printf("%-19s %12s %12s %6s %-7s %-8s %s\n", "Date", "Size", "Packed", "Ratio", "Method", "CRC",
+                "Name");
     EntryInfo entry;
     Result result;
     unsigned count = 0;
@@ -110,9 +125,12 @@ int List(Archive& archive) {
         result = archive.Skip(SkipMode::PassOver);
         if (!result.ok()) break;
         const EntryInfo& full = archive.entry();
-        const double ratio = full.size ? 100.0 * static_cast<double>(full.packedSize) / static_cast<double>(full.size) : 0.0;
-        std::printf("%-19s %12llu %12llu %5.1f%% %-7s %08X %s%s\n", DosTime::FromPacked(full.dosTime).ToString().c_str(),
-                    static_cast<unsigned long long>(full.size), static_cast<unsigned long long>(full.packedSize), ratio,
+        const double ratio =
+            full.size ? 100.0 * static_cast<double>(full.packedSize) / static_cast<double>(full.size) : 0.0;
+        std::printf("%-19s %12llu %12llu %5.1f%% %-7s %08X %s%s\n",
+                    DosTime::FromPacked(full.dosTime).ToString().c_str(),
+                    static_cast<unsigned long long>(full.size),
+                    static_cast<unsigned long long>(full.packedSize), ratio,
                     full.IsDirectory() ? "dir" : MethodName(full.method), full.crc32, full.name.c_str(),
                     full.IsEncrypted() ? " (encrypted)" : "");
         ++count;
@@ -141,7 +159,11 @@ int Process(Archive& archive, Progress& progress, Extractor* extractor) {
         progress.End();
         ++count;
         if (done.ok()) {
-            std::printf("%s %s\n", extractor ? "extracted" : "ok", entry.name.c_str());
+            if (extractor)
+                std::printf("extracted %s\n",
+                            extractor->lastPath().empty() ? "." : extractor->lastPath().c_str());
+            else
+                std::printf("ok %s\n", entry.name.c_str());
             continue;
         }
         ++failed;
