@@ -129,12 +129,22 @@ inline __m128i Lerp8x8(__m128i s, __m128i d, __m128i level, __m128i inverse) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d, inverse), _mm_mullo_epi16(s, level)), 8);
 }
 
-// The palette colours of sixteen channel bytes, as 48 lanes.
-inline void GatherPalette(const uint8_t* palette, const uint8_t* source, __m128i* out) {
-    uint8_t bytes[3 * kBlock + 1];
-    for (int i = 0; i < kBlock; ++i) std::memcpy(bytes + 3 * i, palette + 4 * source[i], 4);
-    Load48(bytes, out);
-}
+// The palette colours of sixteen channel bytes, gathered into bytes by 4-byte stores. The block
+// is read back one step later (two buffers in turn), when the stores have reached the cache:
+// reading 16 bytes over fresh 4-byte stores would stall the load.
+class TPaletteGather {
+public:
+    explicit TPaletteGather(const uint8_t* palette) : FPalette(palette) {}
+    void Gather(int32_t block, const uint8_t* source) {
+        uint8_t* bytes = FBuffers[block & 1];
+        for (int i = 0; i < kBlock; ++i) std::memcpy(bytes + 3 * i, FPalette + 4 * source[i], 4);
+    }
+    void Load(int32_t block, __m128i* out) const { Load48(FBuffers[block & 1], out); }
+
+private:
+    const uint8_t* FPalette;
+    alignas(16) uint8_t FBuffers[2][3 * kBlock + 16];
+};
 
 } // namespace
 
@@ -185,15 +195,18 @@ void ColorSpan(uint8_t Level, int32_t Count, const uint8_t* Color, const uint8_t
 void IndexedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, const uint8_t* Source, uint8_t* Dest) {
     const __m128i level = _mm_set1_epi16(Level);
     const __m128i inverse = _mm_set1_epi16(static_cast<int16_t>(256 - Level));
-    int32_t i = 0;
-    for (; i + kBlock <= Count; i += kBlock, Source += kBlock, Dest += 3 * kBlock) {
+    const int32_t blocks = Count / kBlock;
+    TPaletteGather gather(Palette);
+    if (blocks > 0) gather.Gather(0, Source);
+    for (int32_t b = 0; b < blocks; ++b, Source += kBlock, Dest += 3 * kBlock) {
+        if (b + 1 < blocks) gather.Gather(b + 1, Source + kBlock);
         __m128i p[6], d[6];
-        GatherPalette(Palette, Source, p);
+        gather.Load(b, p);
         Load48(Dest, d);
         for (int k = 0; k < 6; ++k) d[k] = Lerp8x8(p[k], d[k], level, inverse);
         Store48(Dest, d);
     }
-    if (i < Count) reference::IndexedSpan(Level, Count - i, Palette, Source, Dest);
+    if (blocks * kBlock < Count) reference::IndexedSpan(Level, Count - blocks * kBlock, Palette, Source, Dest);
 }
 
 void IndexedMaskedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, const uint8_t* Source,
@@ -201,17 +214,21 @@ void IndexedMaskedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, con
     const __m128i level = _mm_set1_epi16(Level);
     // Only at full level does a full mask copy the colour.
     const __m128i full = _mm_set1_epi16(Level == 255 ? 255 : -1);
-    int32_t i = 0;
-    for (; i + kBlock <= Count; i += kBlock, Source += kBlock, Mask += kBlock, Dest += 3 * kBlock) {
+    const int32_t blocks = Count / kBlock;
+    TPaletteGather gather(Palette);
+    if (blocks > 0) gather.Gather(0, Source);
+    for (int32_t b = 0; b < blocks; ++b, Source += kBlock, Mask += kBlock, Dest += 3 * kBlock) {
+        if (b + 1 < blocks) gather.Gather(b + 1, Source + kBlock);
         __m128i p[6], a[6], d[6];
-        GatherPalette(Palette, Source, p);
+        gather.Load(b, p);
         ExpandPerPixel(Mask, a);
         Load48(Dest, d);
         for (int k = 0; k < 6; ++k)
             d[k] = Select(_mm_cmpeq_epi16(a[k], full), p[k], Lerp16x8(p[k], d[k], _mm_mullo_epi16(a[k], level)));
         Store48(Dest, d);
     }
-    if (i < Count) reference::IndexedMaskedSpan(Level, Count - i, Palette, Source, Mask, Dest);
+    if (blocks * kBlock < Count)
+        reference::IndexedMaskedSpan(Level, Count - blocks * kBlock, Palette, Source, Mask, Dest);
 }
 
 #else
