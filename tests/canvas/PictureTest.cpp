@@ -168,6 +168,32 @@ TEST(JPEGImage, DamagedDataRaisesAndKeepsThePreviousPicture) {
     }
 }
 
+// The frame header's stored size patched to a larger one (the coded data stays small).
+std::vector<uint8_t> WithStoredSize(std::vector<uint8_t> bytes, uint16_t width, uint16_t height) {
+    for (size_t i = 0; i + 9 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
+            bytes[i + 5] = static_cast<uint8_t>(height >> 8);
+            bytes[i + 6] = static_cast<uint8_t>(height);
+            bytes[i + 7] = static_cast<uint8_t>(width >> 8);
+            bytes[i + 8] = static_cast<uint8_t>(width);
+            break;
+        }
+    return bytes;
+}
+
+TEST(JPEGImage, HugeDeclaredSizesAreRefusedNotAllocated) {
+    TJPEGImage huge;
+    EXPECT_THROW(huge.LoadFromBytes(WithStoredSize(MakeJpeg(16, 16, true), 60000, 60000)), EInvalidGraphic);
+    EXPECT_EQ(huge.Width(), 0);
+    // Within the side limit, but a progressive decoding would hold far more coefficients than the
+    // decoder may use: the header reads, the decoding raises.
+    TJPEGImage large;
+    large.LoadFromBytes(WithStoredSize(MakeJpeg(16, 16, true), 16000, 16000));
+    large.SetScale(jsEighth);
+    EXPECT_EQ(large.Width(), 2000);
+    EXPECT_THROW(large.DIBNeeded(), EInvalidGraphic);
+}
+
 TEST(Picture, StoredDataRoundTripsAndDraws) {
     const std::vector<uint8_t> jpeg = MakeJpeg(30, 20, true);
     const std::vector<uint8_t> data = PictureData("TJPEGImage", jpeg);

@@ -13,6 +13,8 @@ namespace toolkit {
 
 namespace {
 
+constexpr long kMaxDecoderMemory = 256L << 20;
+
 // libjpeg's own error handler ends the process; this one jumps back to the call that failed.
 struct TJpegErrors {
     jpeg_error_mgr Manager;
@@ -56,6 +58,9 @@ public:
         if (setjmp(FErrors.Return)) return false;
         jpeg_create_decompress(&FInfo);
         FCreated = true;
+        // A progressive file keeps every coefficient of the whole picture while it decodes; the
+        // cap turns a header that declares a huge picture into an error instead of an allocation.
+        FInfo.mem->max_memory_to_use = kMaxDecoderMemory;
         jpeg_mem_src(&FInfo, FData, FSize);
         jpeg_read_header(&FInfo, TRUE);
         FInfo.scale_num = 1;
@@ -76,6 +81,9 @@ public:
         return true;
     }
 
+    bool StoredSizeFits(int32_t maxSide) const {
+        return FInfo.image_width <= static_cast<JDIMENSION>(maxSide) && FInfo.image_height <= static_cast<JDIMENSION>(maxSide);
+    }
     int32_t Width() const { return static_cast<int32_t>(FInfo.output_width); }
     int32_t Height() const { return static_cast<int32_t>(FInfo.output_height); }
     int Warnings() const { return FErrors.Warnings; }
@@ -106,7 +114,7 @@ void TJPEGImage::ReadSize() {
     if (FData.empty()) return;
     TJpegDecoder decoder(FData, FScale);
     if (!decoder.ReadHeader()) throw EInvalidGraphic(decoder.Error());
-    if (decoder.Width() > MaxSide || decoder.Height() > MaxSide) throw EInvalidGraphic("JPEG image too large");
+    if (!decoder.StoredSizeFits(MaxSide)) throw EInvalidGraphic("JPEG image too large");
     FWidth = decoder.Width();
     FHeight = decoder.Height();
 }

@@ -18,7 +18,7 @@ enum TJPEGScale : uint8_t { jsFullSize, jsHalf, jsQuarter, jsEighth };
 // goes, the rest left as the decoder fills it.
 class TJPEGImage : public TGraphic {
 public:
-    // Output side limit; larger pictures are refused before anything is decoded.
+    // Side limit of the stored picture; larger ones are refused before anything is decoded.
     static constexpr int32_t MaxSide = 16384;
 
     std::string ClassName() const override { return "TJPEGImage"; }
