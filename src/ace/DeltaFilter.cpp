@@ -2,10 +2,10 @@
 
 #include <cassert>
 
-namespace ace {
+namespace kuv::ace {
 
 bool DeltaFilter::IsValidLayout(uint32_t distance, uint32_t length) {
-    return distance != 0 && length != 0 && length <= kMaxBlockLength && length % distance == 0;
+    return distance != 0 && length != 0 && length <= MaxBlockLength && length % distance == 0;
 }
 
 void DeltaFilter::Decode(std::span<const uint8_t> stored, uint32_t distance, std::vector<uint8_t>& out) {
@@ -14,8 +14,8 @@ void DeltaFilter::Decode(std::span<const uint8_t> stored, uint32_t distance, std
     const uint32_t plane = length / distance;
     std::vector<uint8_t> summed(length);
     for (uint32_t i = 0; i < length; ++i) {
-        FSum = static_cast<uint8_t>(FSum + stored[i]);
-        summed[i] = FSum;
+        sum_ = static_cast<uint8_t>(sum_ + stored[i]);
+        summed[i] = sum_;
     }
     const size_t start = out.size();
     out.resize(start + length);
@@ -33,9 +33,9 @@ void DeltaFilter::Encode(std::span<const uint8_t> original, uint32_t distance, s
         for (uint32_t k = 0; k < distance; ++k) out[start + k * plane + j] = original[j * distance + k];
     for (uint32_t i = 0; i < length; ++i) {
         const uint8_t value = out[start + i];
-        out[start + i] = static_cast<uint8_t>(value - FSum);
-        FSum = value;
+        out[start + i] = static_cast<uint8_t>(value - sum_);
+        sum_ = value;
     }
 }
 
-} // namespace ace
+} // namespace kuv::ace

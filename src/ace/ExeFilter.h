@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace ace {
+namespace kuv::ace {
 
 // Relative CALL (E8) and JMP (E9) targets are stored as absolute values (target + position of the
 // opcode in the entry), which repeat far more often. The filter runs over the bytes of one LZ77 or
@@ -19,10 +19,11 @@ public:
     enum class Direction { Decode, Encode };
     enum class Operands { None, Call16, Call32 };
 
-    explicit ExeFilter(Direction direction) : FDirection(direction) {}
+    explicit ExeFilter(Direction direction) : direction_(direction) {}
 
-    // Starts an LZ77 (Operands::None) or EXE segment; pending bytes of the previous one lead it.
-    void BeginSegment(Operands operands);
+    // Starts an LZ77 (Operands::None) or EXE segment after `entryBytesSoFar` bytes of the entry
+    // were made by any mode; pending bytes of the previous segment lead it.
+    void BeginSegment(Operands operands, uint64_t entryBytesSoFar);
     // Filters `bytes`, appending every byte whose value is final to `out`.
     void Feed(std::span<const uint8_t> bytes, std::vector<uint8_t>& out);
     // A mode instruction ends the segment: decides which held bytes become pending.
@@ -30,20 +31,18 @@ public:
     // The entry ends or a non-LZ77 segment follows: pending bytes leave unchanged.
     void Flush(std::vector<uint8_t>& out);
 
-    // Entry position of the next byte that will be appended to an output.
-    uint64_t Position() const { return FPosition; }
-    size_t HeldCount() const { return FHeldCount; }
+    size_t HeldCount() const { return heldCount_; }
 
 private:
     void ProcessHeld(std::vector<uint8_t>& out);
     void Emit(size_t count, std::vector<uint8_t>& out);
     uint32_t Adjust(uint32_t operand) const;
 
-    Direction FDirection;
-    Operands FOperands = Operands::None;
-    std::array<uint8_t, 8> FHeld{};
-    size_t FHeldCount = 0;
-    uint64_t FPosition = 0;
+    Direction direction_;
+    Operands operands_ = Operands::None;
+    std::array<uint8_t, 8> held_{};
+    size_t heldCount_ = 0;
+    uint64_t position_ = 0;
 };
 
-} // namespace ace
+} // namespace kuv::ace

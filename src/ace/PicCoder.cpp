@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace ace {
+namespace kuv::ace {
 
 namespace {
 
@@ -30,10 +30,10 @@ int32_t ErrorBits(int32_t difference) {
 } // namespace
 
 PicCoder::PicCoder(uint32_t width, uint32_t planes)
-    : FWidth(width), FPlanes(planes), FPrevious(size_t{width} + planes, 0) {}
+    : width_(width), planes_(planes), previous_(size_t{width} + planes, 0) {}
 
 bool PicCoder::IsValidGeometry(uint64_t width, uint64_t planes) {
-    return width != 0 && planes != 0 && width + planes <= kMaxRowBytes;
+    return width != 0 && planes != 0 && width + planes <= MaxRowBytes;
 }
 
 uint8_t PicCoder::Neighbour(unsigned variant, uint8_t above, uint8_t aboveBefore) {
@@ -92,4 +92,4 @@ void PicCoder::Learn(Context& context, int32_t error, int32_t x, int32_t a, int3
         for (auto& errors : context.errors) errors >>= 1;
 }
 
-} // namespace ace
+} // namespace kuv::ace

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace ace {
+namespace kuv::ace {
 
 // Raw pictures are coded row by row, plane by plane (e.g. R, G, B bytes interleaved in a row).
 // Every byte is predicted from its neighbours in the previous row and to its left; the context (the
@@ -16,15 +16,15 @@ namespace ace {
 class PicCoder {
 public:
     // Rows of more bytes are refused, which also caps the memory a picture takes.
-    static constexpr uint32_t kMaxRowBytes = 1u << 24;
-    static constexpr unsigned kVariants = 3;
+    static constexpr uint32_t MaxRowBytes = 1u << 20;
+    static constexpr unsigned Variants = 3;
 
     // Geometry must satisfy IsValidGeometry().
     PicCoder(uint32_t width, uint32_t planes);
     static bool IsValidGeometry(uint64_t width, uint64_t planes);
 
-    uint32_t Width() const { return FWidth; }
-    uint32_t Planes() const { return FPlanes; }
+    uint32_t Width() const { return width_; }
+    uint32_t Planes() const { return planes_; }
 
     // Codes one row. `row` holds Width() + Planes() bytes: the decoder gets the row's bytes there,
     // the encoder passes the original row in its first Width() bytes. For every plane >= 1
@@ -53,27 +53,27 @@ private:
     static unsigned RiceBits(const Context& context);
     static void Learn(Context& context, int32_t error, int32_t x, int32_t a, int32_t b, int32_t c);
 
-    uint32_t FWidth;
-    uint32_t FPlanes;
-    std::array<ErrorModel, 2> FModels{};
-    std::vector<uint8_t> FPrevious;
+    uint32_t width_;
+    uint32_t planes_;
+    std::array<ErrorModel, 2> models_{};
+    std::vector<uint8_t> previous_;
 };
 
 template <class VariantOf, class ErrorOf>
 void PicCoder::CodeRow(std::span<uint8_t> row, VariantOf&& variantOf, ErrorOf&& errorOf) {
-    const uint32_t rowBytes = FWidth + FPlanes;
-    for (uint32_t x = FWidth; x < rowBytes; ++x) row[x] = 0;
-    for (uint32_t p = 0; p < FPlanes; ++p) {
+    const uint32_t rowBytes = width_ + planes_;
+    for (uint32_t x = width_; x < rowBytes; ++x) row[x] = 0;
+    for (uint32_t p = 0; p < planes_; ++p) {
         const unsigned variant = p == 0 ? 0 : variantOf(p);
-        ErrorModel& model = FModels[p == 0 ? 0 : 1];
+        ErrorModel& model = models_[p == 0 ? 0 : 1];
         const int32_t start = variant == 0 ? 0 : 128;
         int32_t a = start, b = start, c = start, x = start;
-        int32_t d = Neighbour(variant, FPrevious[p], p == 0 ? 0 : FPrevious[p - 1]);
-        for (uint32_t column = p; column < FWidth; column += FPlanes) {
+        int32_t d = Neighbour(variant, previous_[p], p == 0 ? 0 : previous_[p - 1]);
+        for (uint32_t column = p; column < width_; column += planes_) {
             c = a;
             a = d;
             b = x;
-            d = Neighbour(variant, FPrevious[column + FPlanes], FPrevious[column + FPlanes - 1]);
+            d = Neighbour(variant, previous_[column + planes_], previous_[column + planes_ - 1]);
             Context& context = model[static_cast<size_t>(ContextIndex(a, b, c, d))];
             ++context.used;
             const uint8_t predicted = Prediction(context.predictor, a, b, c);
@@ -83,7 +83,7 @@ void PicCoder::CodeRow(std::span<uint8_t> row, VariantOf&& variantOf, ErrorOf&& 
             row[column] = Filter(variant, static_cast<uint8_t>(x), column == 0 ? 0 : row[column - 1]);
         }
     }
-    FPrevious.assign(row.begin(), row.begin() + rowBytes);
+    previous_.assign(row.begin(), row.begin() + rowBytes);
 }
 
-} // namespace ace
+} // namespace kuv::ace

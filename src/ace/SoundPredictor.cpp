@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace ace {
+namespace kuv::ace {
 
 namespace {
 
@@ -22,52 +22,52 @@ int32_t MagnitudeBits(int32_t signedByte) {
 } // namespace
 
 uint8_t SoundPredictor::Predicted() const {
-    int32_t sum = 8 * FLast;
-    for (size_t k = 0; k < 4; ++k) sum += FCoef[k] * FDif[k];
+    int32_t sum = 8 * last_;
+    for (size_t k = 0; k < 4; ++k) sum += coef_[k] * dif_[k];
     return static_cast<uint8_t>(sum >> 3);
 }
 
 uint8_t SoundPredictor::Guess() const {
-    return FPredErr[0] > FPredErr[1] ? static_cast<uint8_t>(FLast) : Predicted();
+    return predErr_[0] > predErr_[1] ? static_cast<uint8_t>(last_) : Predicted();
 }
 
 void SoundPredictor::Update(uint8_t sample) {
     const int32_t s = SignedByte(sample);
-    ++FCount;
+    ++count_;
     const int32_t miss = SignedByte(Predicted() - s);
     const int32_t pd = miss * 8;
     for (size_t k = 0; k < 4; ++k) {
-        FErr[2 * k] += std::abs(pd - FDif[k]);
-        FErr[2 * k + 1] += std::abs(pd + FDif[k]);
+        err_[2 * k] += std::abs(pd - dif_[k]);
+        err_[2 * k + 1] += std::abs(pd + dif_[k]);
     }
-    FErr[8] += std::abs(pd);
-    FLastDelta = SignedByte(s - FLast);
-    FPredErr[0] += MagnitudeBits(miss);
-    FPredErr[1] += MagnitudeBits(SignedByte(FLast - s));
-    FLast = s;
+    err_[8] += std::abs(pd);
+    lastDelta_ = SignedByte(s - last_);
+    predErr_[0] += MagnitudeBits(miss);
+    predErr_[1] += MagnitudeBits(SignedByte(last_ - s));
+    last_ = s;
 
-    if (FCount % 32 == 0) {
+    if (count_ % 32 == 0) {
         size_t best = 8;
         for (size_t k = 8; k-- > 0;)
-            if (FErr[k] <= FErr[best]) best = k;
-        FErr.fill(0);
+            if (err_[k] <= err_[best]) best = k;
+        err_.fill(0);
         if (best != 8) {
-            int32_t& coef = FCoef[best >> 1];
+            int32_t& coef = coef_[best >> 1];
             if (best % 2 == 0 && coef >= -16) --coef;
             if (best % 2 == 1 && coef <= 16) ++coef;
         }
-        if (FCount % 256 == 0) {
+        if (count_ % 256 == 0) {
             for (size_t m = 0; m < 2; ++m) {
-                FPredErr[m] -= FPredErrPrev[m];
-                FPredErrPrev[m] = FPredErr[m];
+                predErr_[m] -= predErrPrev_[m];
+                predErrPrev_[m] = predErr_[m];
             }
         }
     }
 
-    FDif[3] = FDif[2];
-    FDif[2] = FDif[1];
-    FDif[1] = FLastDelta - FDif[0];
-    FDif[0] = FLastDelta;
+    dif_[3] = dif_[2];
+    dif_[2] = dif_[1];
+    dif_[1] = lastDelta_ - dif_[0];
+    dif_[0] = lastDelta_;
 }
 
-} // namespace ace
+} // namespace kuv::ace

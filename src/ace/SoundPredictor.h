@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace ace {
+namespace kuv::ace {
 
 // Predicts the next sample of a channel from its last sample and the last four differences, with
 // coefficients nudged every 32 samples towards whichever of eight small changes would have erred
@@ -19,14 +19,14 @@ public:
 private:
     uint8_t Predicted() const;
 
-    int32_t FLast = 0;
-    int32_t FLastDelta = 0;
-    uint32_t FCount = 0;
-    std::array<int32_t, 4> FCoef{};
-    std::array<int32_t, 4> FDif{};
-    std::array<int32_t, 9> FErr{};
-    std::array<int32_t, 2> FPredErr{};
-    std::array<int32_t, 2> FPredErrPrev{};
+    int32_t last_ = 0;
+    int32_t lastDelta_ = 0;
+    uint32_t count_ = 0;
+    std::array<int32_t, 4> coef_{};
+    std::array<int32_t, 4> dif_{};
+    std::array<int32_t, 9> err_{};
+    std::array<int32_t, 2> predErr_{};
+    std::array<int32_t, 2> predErrPrev_{};
 };
 
-} // namespace ace
+} // namespace kuv::ace

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-namespace ace {
+namespace kuv::ace {
 
 namespace {
 // Runs shorter than this are cheaper as plain values.
-constexpr uint32_t kShortestUsefulRun = 2;
-constexpr uint32_t kLargeResiduals = 40;
+constexpr uint32_t ShortestUsefulRun = 2;
+constexpr uint32_t LargeResiduals = 40;
 } // namespace
 
 uint8_t SoundResidualCoder::ResidualOfValue(uint32_t value) {
@@ -19,54 +19,54 @@ uint32_t SoundResidualCoder::ValueOfResidual(uint8_t residual) {
 }
 
 int SoundResidualCoder::NextModel() const {
-    switch (FState) {
-    case State::InRun: return kNoSymbol;
+    switch (state_) {
+    case State::InRun: return NoSymbol;
     case State::AfterRun: return 2;
     case State::Value: break;
     }
-    return FAdaptModel;
+    return adaptModel_;
 }
 
 uint8_t SoundResidualCoder::Decode(int symbol) {
     uint32_t value = 0;
-    if (FState == State::Value) {
-        if (symbol >= kRunSymbols) {
-            value = static_cast<uint32_t>(symbol - kRunSymbols);
-            FAdaptCount = ((FAdaptCount * 7) >> 3) + value;
-            FAdaptModel = FAdaptCount > kLargeResiduals ? 1 : 0;
+    if (state_ == State::Value) {
+        if (symbol >= RunSymbols) {
+            value = static_cast<uint32_t>(symbol - RunSymbols);
+            adaptCount_ = ((adaptCount_ * 7) >> 3) + value;
+            adaptModel_ = adaptCount_ > LargeResiduals ? 1 : 0;
             return ResidualOfValue(value);
         }
-        FState = State::InRun;
-        FRun = static_cast<uint32_t>(symbol);
-    } else if (FState == State::AfterRun) {
-        FState = State::Value;
+        state_ = State::InRun;
+        run_ = static_cast<uint32_t>(symbol);
+    } else if (state_ == State::AfterRun) {
+        state_ = State::Value;
         return ResidualOfValue(static_cast<uint32_t>(symbol));
     }
-    if (FRun == 0)
-        FState = State::AfterRun;
+    if (run_ == 0)
+        state_ = State::AfterRun;
     else
-        --FRun;
+        --run_;
     return ResidualOfValue(value);
 }
 
 int SoundResidualCoder::Encode(uint8_t residual, uint32_t zerosAhead) {
-    if (FState == State::InRun) {
-        Decode(kNoSymbol);
-        return kNoSymbol;
+    if (state_ == State::InRun) {
+        Decode(NoSymbol);
+        return NoSymbol;
     }
     const auto value = ValueOfResidual(residual);
-    if (FState == State::AfterRun) {
+    if (state_ == State::AfterRun) {
         Decode(static_cast<int>(value));
         return static_cast<int>(value);
     }
-    if (residual == 0 && zerosAhead >= kShortestUsefulRun) {
-        const int symbol = static_cast<int>(std::min<uint32_t>(zerosAhead, kLongestRun)) - 1;
+    if (residual == 0 && zerosAhead >= ShortestUsefulRun) {
+        const int symbol = static_cast<int>(std::min<uint32_t>(zerosAhead, LongestRun)) - 1;
         Decode(symbol);
         return symbol;
     }
-    const int symbol = static_cast<int>(value) + kRunSymbols;
+    const int symbol = static_cast<int>(value) + RunSymbols;
     Decode(symbol);
     return symbol;
 }
 
-} // namespace ace
+} // namespace kuv::ace

@@ -3,25 +3,25 @@
 
 #include <cstdint>
 
-namespace ace {
+namespace kuv::ace {
 
 // Each SOUND channel has three Huffman models. Symbols 32..287 carry a residual value in the
 // model picked by how large recent residuals were; symbols 0..31 start a run of 1..32 zero
 // residuals, after which the next value is coded raw in the third model.
 class SoundResidualCoder {
 public:
-    static constexpr int kNoSymbol = -1;
-    static constexpr int kRunSymbols = 32;
-    static constexpr int kLongestRun = 32;
-    static constexpr int kModeSymbol = 288;
+    static constexpr int NoSymbol = -1;
+    static constexpr int RunSymbols = 32;
+    static constexpr int LongestRun = 32;
+    static constexpr int ModeSymbol = 288;
 
-    // The channel's model (0..2) that codes the next symbol, or kNoSymbol while a run lasts.
+    // The channel's model (0..2) that codes the next symbol, or NoSymbol while a run lasts.
     int NextModel() const;
     // Decoding: takes the symbol read from NextModel() (ignored during a run), returns the residual.
     uint8_t Decode(int symbol);
     // Encoding: `zerosAhead` counts this and the following zero residuals of the channel that may
     // still join a run (0 when `residual` is not zero). Returns the symbol for NextModel(), or
-    // kNoSymbol when the residual is covered by a run.
+    // NoSymbol when the residual is covered by a run.
     int Encode(uint8_t residual, uint32_t zerosAhead);
 
     static uint8_t ResidualOfValue(uint32_t value);
@@ -30,10 +30,10 @@ public:
 private:
     enum class State { Value, AfterRun, InRun };
 
-    State FState = State::Value;
-    uint32_t FRun = 0;
-    uint32_t FAdaptCount = 0;
-    int FAdaptModel = 0;
+    State state_ = State::Value;
+    uint32_t run_ = 0;
+    uint32_t adaptCount_ = 0;
+    int adaptModel_ = 0;
 };
 
-} // namespace ace
+} // namespace kuv::ace

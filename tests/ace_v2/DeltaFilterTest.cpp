@@ -4,7 +4,7 @@
 
 #include <random>
 
-namespace ace {
+namespace kuv::ace {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -22,11 +22,11 @@ TEST(DeltaFilter, SumsAndReinterleavesPlanes) {
 
 TEST(DeltaFilter, RejectsLayoutsThatDoNotSplitIntoPlanes) {
     EXPECT_TRUE(DeltaFilter::IsValidLayout(4, 2048));
-    EXPECT_TRUE(DeltaFilter::IsValidLayout(1, DeltaFilter::kMaxBlockLength));
+    EXPECT_TRUE(DeltaFilter::IsValidLayout(1, DeltaFilter::MaxBlockLength));
     EXPECT_FALSE(DeltaFilter::IsValidLayout(0, 16));
     EXPECT_FALSE(DeltaFilter::IsValidLayout(3, 16));
     EXPECT_FALSE(DeltaFilter::IsValidLayout(4, 0));
-    EXPECT_FALSE(DeltaFilter::IsValidLayout(1, DeltaFilter::kMaxBlockLength + 1));
+    EXPECT_FALSE(DeltaFilter::IsValidLayout(1, DeltaFilter::MaxBlockLength + 1));
 }
 
 TEST(DeltaFilter, EncodeThenDecodeRestoresBlocks) {
@@ -45,4 +45,4 @@ TEST(DeltaFilter, EncodeThenDecodeRestoresBlocks) {
 }
 
 } // namespace
-} // namespace ace
+} // namespace kuv::ace

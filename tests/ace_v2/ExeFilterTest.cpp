@@ -4,7 +4,7 @@
 
 #include <random>
 
-namespace ace {
+namespace kuv::ace {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -15,7 +15,7 @@ Bytes DecodeSegments(const std::vector<std::pair<Operands, Bytes>>& segments) {
     Bytes out;
     for (size_t s = 0; s < segments.size(); ++s) {
         if (s > 0) filter.EndSegment(out);
-        filter.BeginSegment(segments[s].first);
+        filter.BeginSegment(segments[s].first, out.size() + filter.HeldCount());
         filter.Feed(segments[s].second, out);
     }
     filter.Flush(out);
@@ -56,14 +56,14 @@ TEST(ExeFilter, DecodesCallAndJumpOperandsByOpcodePosition) {
 TEST(ExeFilter, WithholdsTailFromFirstOpcodeAfterStopUntilNextSegment) {
     ExeFilter filter(ExeFilter::Direction::Decode);
     Bytes out;
-    filter.BeginSegment(Operands::Call32);
+    filter.BeginSegment(Operands::Call32, out.size() + filter.HeldCount());
     // The loop stops at the E9 (position 4, too close to the end); the E8 after it is withheld.
     filter.Feed(Bytes{0x90, 0x90, 0x90, 0x90, 0xE9, 0x90, 0xE8, 0x10}, out);
     filter.EndSegment(out);
     EXPECT_EQ(out, (Bytes{0x90, 0x90, 0x90, 0x90, 0xE9, 0x90}));
     EXPECT_EQ(filter.HeldCount(), 2u);
     // The next EXE segment decides on the withheld CALL at its own position 6.
-    filter.BeginSegment(Operands::Call32);
+    filter.BeginSegment(Operands::Call32, out.size() + filter.HeldCount());
     filter.Feed(Bytes{0x00, 0x00, 0x00, 0x90, 0x90, 0x90, 0x90}, out);
     filter.Flush(out);
     EXPECT_EQ(out, (Bytes{0x90, 0x90, 0x90, 0x90, 0xE9, 0x90, 0xE8, 0x0A, 0x00, 0x00, 0x00, 0x90, 0x90, 0x90,
@@ -79,7 +79,7 @@ TEST(ExeFilter, PendingBytesLeaveUnchangedInPlainSegment) {
 TEST(ExeFilter, NoPendingBytesWhenLastDecisionRanToTheEnd) {
     ExeFilter filter(ExeFilter::Direction::Decode);
     Bytes out;
-    filter.BeginSegment(Operands::Call32);
+    filter.BeginSegment(Operands::Call32, out.size() + filter.HeldCount());
     filter.Feed(Bytes{0xE8, 0x00, 0x00, 0x00, 0x00}, out);
     filter.EndSegment(out);
     EXPECT_EQ(filter.HeldCount(), 0u);
@@ -95,8 +95,8 @@ TEST(ExeFilter, EncodeThenDecodeRestoresCodeFedInPieces) {
         ExeFilter encoder(ExeFilter::Direction::Encode);
         ExeFilter decoder(ExeFilter::Direction::Decode);
         Bytes coded, decoded;
-        encoder.BeginSegment(operands);
-        decoder.BeginSegment(operands);
+        encoder.BeginSegment(operands, 0);
+        decoder.BeginSegment(operands, 0);
         for (size_t at = 0; at < code.size(); at += 97) {
             const size_t n = std::min<size_t>(97, code.size() - at);
             encoder.Feed(std::span(code).subspan(at, n), coded);
@@ -110,4 +110,4 @@ TEST(ExeFilter, EncodeThenDecodeRestoresCodeFedInPieces) {
 }
 
 } // namespace
-} // namespace ace
+} // namespace kuv::ace

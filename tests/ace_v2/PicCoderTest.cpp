@@ -4,7 +4,7 @@
 
 #include <random>
 
-namespace ace {
+namespace kuv::ace {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -42,7 +42,7 @@ TEST(PicCoder, ErrorsChosenByEncoderRebuildEveryVariant) {
         encoder.CodeRow(
             row,
             [&](uint32_t plane) {
-                variants.push_back((plane + y) % PicCoder::kVariants);
+                variants.push_back((plane + y) % PicCoder::Variants);
                 return variants.back();
             },
             [&](unsigned, uint8_t prediction, uint32_t column, unsigned variant) {
@@ -66,8 +66,8 @@ TEST(PicCoder, GeometryLimits) {
     EXPECT_TRUE(PicCoder::IsValidGeometry(3 * 640, 3));
     EXPECT_FALSE(PicCoder::IsValidGeometry(0, 3));
     EXPECT_FALSE(PicCoder::IsValidGeometry(640, 0));
-    EXPECT_FALSE(PicCoder::IsValidGeometry(PicCoder::kMaxRowBytes, 1));
+    EXPECT_FALSE(PicCoder::IsValidGeometry(PicCoder::MaxRowBytes, 1));
 }
 
 } // namespace
-} // namespace ace
+} // namespace kuv::ace

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-namespace ace {
+namespace kuv::ace {
 namespace {
 
 TEST(SoundResidualCoder, MapsValuesToResidualsBothWays) {
@@ -24,9 +24,9 @@ TEST(SoundResidualCoder, RunSymbolGivesZerosThenRawValueInThirdModel) {
     EXPECT_EQ(coder.Decode(32 + 8), 4); // value 8, still small residuals
     EXPECT_EQ(coder.NextModel(), 0);
     EXPECT_EQ(coder.Decode(2), 0); // a run of three zeros
-    EXPECT_EQ(coder.NextModel(), SoundResidualCoder::kNoSymbol);
-    EXPECT_EQ(coder.Decode(SoundResidualCoder::kNoSymbol), 0);
-    EXPECT_EQ(coder.Decode(SoundResidualCoder::kNoSymbol), 0);
+    EXPECT_EQ(coder.NextModel(), SoundResidualCoder::NoSymbol);
+    EXPECT_EQ(coder.Decode(SoundResidualCoder::NoSymbol), 0);
+    EXPECT_EQ(coder.Decode(SoundResidualCoder::NoSymbol), 0);
     EXPECT_EQ(coder.NextModel(), 2);
     EXPECT_EQ(coder.Decode(5), 253); // raw value 5, no offset
     EXPECT_EQ(coder.NextModel(), 0);
@@ -46,8 +46,8 @@ TEST(SoundResidualCoder, EncodedSymbolsDecodeToTheSameResiduals) {
         const int model = encoder.NextModel();
         ASSERT_EQ(decoder.NextModel(), model);
         const int symbol = encoder.Encode(residuals[i], zeros);
-        ASSERT_EQ(symbol == SoundResidualCoder::kNoSymbol, model == SoundResidualCoder::kNoSymbol);
-        ASSERT_LT(symbol, SoundResidualCoder::kModeSymbol);
+        ASSERT_EQ(symbol == SoundResidualCoder::NoSymbol, model == SoundResidualCoder::NoSymbol);
+        ASSERT_LT(symbol, SoundResidualCoder::ModeSymbol);
         ASSERT_EQ(decoder.Decode(symbol), residuals[i]) << i;
     }
 }
@@ -74,4 +74,4 @@ TEST(SoundPredictor, LearnsToFollowASmoothWave) {
 }
 
 } // namespace
-} // namespace ace
+} // namespace kuv::ace

@@ -1,0 +1,28 @@
+#include "ace/Result.h"
+
+namespace kuv::ace {
+
+const char* ErrorCodeName(ErrorCode code) {
+    switch (code) {
+    case ErrorCode::Ok: return "ok";
+    case ErrorCode::EndOfArchive: return "end of archive";
+    case ErrorCode::NotFound: return "not found";
+    case ErrorCode::CannotOpen: return "cannot open";
+    case ErrorCode::ReadError: return "read error";
+    case ErrorCode::NotAce: return "not an ACE archive";
+    case ErrorCode::DamagedHeader: return "damaged header";
+    case ErrorCode::DamagedData: return "damaged data";
+    case ErrorCode::CrcError: return "CRC error";
+    case ErrorCode::MissingVolume: return "missing volume";
+    case ErrorCode::Encrypted: return "encrypted";
+    case ErrorCode::UnsupportedMethod: return "unsupported method";
+    case ErrorCode::Cancelled: return "cancelled";
+    case ErrorCode::WriteError: return "write error";
+    case ErrorCode::DiskFull: return "disk full";
+    case ErrorCode::UnsafePath: return "unsafe path";
+    case ErrorCode::BadUsage: return "bad usage";
+    }
+    return "unknown error";
+}
+
+} // namespace kuv::ace

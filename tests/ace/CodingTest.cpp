@@ -1,0 +1,122 @@
+// The format's building blocks against its published test vectors.
+#include "ace/BitReader.h"
+#include "ace/Crc32.h"
+#include "ace/HuffmanDecoder.h"
+#include "ace/Lz77Decoder.h"
+#include "ace/Result.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kuv::ace;
+
+namespace {
+
+std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+TEST(Crc32, MatchesTheTestVectors) {
+    const auto digits = Bytes("123456789");
+    EXPECT_EQ(Crc32::Of(digits), 0x340BC6D9u);
+    EXPECT_EQ(Crc32::HeaderCheck(digits), 0xC6D9u);
+    EXPECT_EQ(Crc32::Of({}), 0xFFFFFFFFu);
+    Crc32 split;
+    split.Update(std::span(digits).first(4));
+    split.Update(std::span(digits).subspan(4));
+    EXPECT_EQ(split.value(), 0x340BC6D9u);
+}
+
+TEST(BitReader, ReadsWordsMostSignificantBitFirst) {
+    const auto bytes = Bytes("01234567");
+    MemoryByteSource source(bytes);
+    BitReader bits(source);
+    EXPECT_EQ(bits.Read(31), 0x19991898u);
+    EXPECT_EQ(bits.Read(3), 0u);
+    EXPECT_EQ(bits.Read(5), 27u);
+}
+
+TEST(BitReader, PeeksZerosPastTheEndButRefusesToConsumeThem) {
+    const std::vector<uint8_t> bytes{0xFF, 0xFF}; // a short last word reads as zero-padded
+    MemoryByteSource source(bytes);
+    BitReader bits(source);
+    EXPECT_EQ(bits.Read(16), 0u);
+    EXPECT_EQ(bits.Read(16), 0xFFFFu);
+    EXPECT_TRUE(bits.AtEnd());
+    EXPECT_EQ(bits.Peek(11), 0u);
+    EXPECT_THROW(bits.Skip(1), Failure);
+}
+
+TEST(HuffmanDecoder, SortsEqualKeysInTheFormatsOrder) {
+    const std::vector<uint8_t> keys{1, 0, 0, 1, 2, 0, 0};
+    EXPECT_EQ(HuffmanDecoder::SortedSymbols(keys), (std::vector<uint16_t>{4, 0, 3, 5, 6, 2, 1}));
+    const std::vector<uint8_t> second{3, 3, 2, 2, 2, 0};
+    EXPECT_EQ(HuffmanDecoder::SortedSymbols(second), (std::vector<uint16_t>{0, 1, 3, 4, 2, 5}));
+}
+
+struct CodeCase {
+    std::vector<uint8_t> lengths;
+    std::vector<std::pair<std::string, unsigned>> codes; // bit string -> symbol
+};
+
+TEST(HuffmanDecoder, AssignsCodesByTheSortNotBySymbolNumber) {
+    const std::vector<CodeCase> cases{
+        {{2, 2, 2, 3, 3}, {{"00", 2}, {"01", 1}, {"10", 0}, {"110", 3}, {"111", 4}}},
+        {{3, 3, 2, 2, 2, 0}, {{"00", 2}, {"01", 4}, {"10", 3}, {"110", 1}, {"111", 0}}},
+    };
+    for (const auto& testCase : cases) {
+        HuffmanDecoder code;
+        code.Build(testCase.lengths, 11);
+        for (const auto& [bitString, symbol] : testCase.codes) {
+            uint32_t word = 0;
+            for (size_t i = 0; i < bitString.size(); ++i)
+                if (bitString[i] == '1') word |= 0x80000000u >> i;
+            const std::vector<uint8_t> bytes{uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16),
+                                             uint8_t(word >> 24)};
+            MemoryByteSource source(bytes);
+            BitReader bits(source);
+            EXPECT_EQ(code.Decode(bits), symbol) << bitString;
+            EXPECT_EQ(bits.Read(32 - static_cast<unsigned>(bitString.size()) - 1), 0u); // consumed exactly
+        }
+    }
+}
+
+TEST(HuffmanDecoder, RejectsOverSubscribedAndTooLongCodes) {
+    HuffmanDecoder code;
+    EXPECT_THROW(code.Build(std::vector<uint8_t>{1, 1, 1}, 11), Failure);
+    EXPECT_THROW(code.Build(std::vector<uint8_t>{12, 1}, 11), Failure);
+}
+
+TEST(Lz77Decoder, DecodesTheSampleBlock) {
+    const std::vector<uint8_t> packed{0x89, 0xb6, 0x09, 0x83, 0xbd, 0xf7, 0xec, 0xad, 0xef, 0x3d,
+                                      0xbd, 0xe2, 0x97, 0xf7, 0xde, 0x7b, 0x27, 0x81, 0xc0, 0x04,
+                                      0x17, 0xbc, 0x01, 0x40, 0x00, 0x00, 0x00, 0x50};
+    std::string expected;
+    for (int i = 0; i < 8; ++i) expected += "abc";
+    expected += "\r\n";
+    // Output in chunks of 5 so a match is cut across calls.
+    MemoryByteSource source(packed);
+    Window window;
+    Lz77Decoder decoder({source, window, expected.size()});
+    std::string output;
+    uint8_t chunk[5];
+    while (size_t count = decoder.Decode(chunk)) output.append(chunk, chunk + count);
+    EXPECT_EQ(output, expected);
+    EXPECT_EQ(Crc32::Of(Bytes(output)), 0xEBE5C6D6u);
+}
+
+TEST(Lz77Decoder, EndsCorruptStreamsWithAnError) {
+    const std::vector<uint8_t> zeros(64, 0);
+    MemoryByteSource source(zeros);
+    Window window;
+    Lz77Decoder decoder({source, window, 1000});
+    uint8_t chunk[64];
+    EXPECT_THROW(
+        {
+            while (decoder.Decode(chunk)) {
+            }
+        },
+        Failure);
+}
+
+} // namespace
