@@ -1,0 +1,76 @@
+#include "ace/Volume.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+namespace kuv::ace {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+class StdioVolumeFile : public VolumeFile {
+public:
+    StdioVolumeFile(FileHandle file, uint64_t size, std::string path)
+        : file_(std::move(file)), size_(size), path_(std::move(path)) {}
+    uint64_t size() const override { return size_; }
+    void ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
+        if (buffer.empty()) return;
+        if (offset > static_cast<uint64_t>(LONG_MAX) || std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) != 0 ||
+            std::fread(buffer.data(), 1, buffer.size(), file_.get()) != buffer.size())
+            Fail(ErrorCode::ReadError, "cannot read " + path_);
+    }
+
+private:
+    FileHandle file_;
+    uint64_t size_;
+    std::string path_;
+};
+
+class MemoryVolumeFile : public VolumeFile {
+public:
+    explicit MemoryVolumeFile(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    uint64_t size() const override { return bytes_.size(); }
+    void ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
+        if (offset > bytes_.size() || buffer.size() > bytes_.size() - offset)
+            Fail(ErrorCode::ReadError, "read past the end of a volume");
+        std::memcpy(buffer.data(), bytes_.data() + offset, buffer.size());
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+} // namespace
+
+std::unique_ptr<VolumeFile> FileVolumeOpener::Open(const std::string& path, Result& error) {
+    FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        const int cause = errno;
+        error = Result::Error(cause == ENOENT ? ErrorCode::NotFound : ErrorCode::CannotOpen,
+                              (cause == ENOENT ? "not found: " : "cannot open ") + path + (cause == ENOENT ? "" : std::string(": ") + std::strerror(cause)));
+        return nullptr;
+    }
+    long size = -1;
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) size = std::ftell(file.get());
+    if (size < 0) {
+        error = Result::Error(ErrorCode::CannotOpen, "cannot open " + path + ": not a regular file");
+        return nullptr;
+    }
+    return std::make_unique<StdioVolumeFile>(std::move(file), static_cast<uint64_t>(size), path);
+}
+
+std::unique_ptr<VolumeFile> MemoryVolumeOpener::Open(const std::string& path, Result& error) {
+    auto found = files_.find(path);
+    if (found == files_.end()) {
+        error = Result::Error(ErrorCode::NotFound, "not found: " + path);
+        return nullptr;
+    }
+    return std::make_unique<MemoryVolumeFile>(found->second);
+}
+
+} // namespace kuv::ace

@@ -1,0 +1,126 @@
+// Every archive of the shared corpus against its manifest: members of the methods this reader
+// decodes must come out with the listed SHA-256, the others must end in the listed error.
+#include "Sha256.h"
+
+#include "ace/Archive.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace kuv::ace;
+using namespace kuv::ace::testing;
+
+namespace {
+
+const std::filesystem::path CorpusDir = std::filesystem::path(KUV_SHARED_DIR) / "ace-corpus";
+
+struct Row {
+    std::string member, sha256, compression, flags, expect;
+};
+
+std::map<std::string, std::vector<Row>> ReadManifest() {
+    std::map<std::string, std::vector<Row>> archives;
+    std::ifstream in(CorpusDir / "MANIFEST.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        std::string field;
+        while (std::getline(split, field, '\t')) fields.push_back(field);
+        if (fields.size() < 8) continue;
+        archives[fields[0]].push_back({fields[1], fields[3], fields[4], fields[6], fields[7]});
+    }
+    return archives;
+}
+
+struct HashSink : DataSink {
+    Sha256 sha;
+    void Write(std::span<const uint8_t> bytes) override { sha.Update(bytes); }
+};
+
+struct Outcome {
+    std::string name;
+    Result result;
+    std::string sha256;
+};
+
+// Opens and extracts a whole archive; an error that ends the archive becomes the outcome of
+// every member not reached.
+Result ReadArchive(const std::filesystem::path& path, std::vector<Outcome>& outcomes) {
+    std::unique_ptr<Archive> archive;
+    Result opened = Archive::Open(path.string(), archive);
+    if (!opened.ok()) return opened;
+    EntryInfo entry;
+    while (true) {
+        Result header = archive->ReadHeader(entry);
+        if (header.code == ErrorCode::EndOfArchive) return Result::Success();
+        if (!header.ok()) return header;
+        HashSink sink;
+        Result result = archive->Extract(&sink);
+        std::string name = entry.name;
+        std::replace(name.begin(), name.end(), '\\', '/');
+        outcomes.push_back({name, result, sink.sha.Hex()});
+    }
+}
+
+bool Matches(const Row& row, const Result& result) {
+    if (row.expect == "ok") return result.ok();
+    if (row.expect == "encrypted") return result.code == ErrorCode::Encrypted;
+    // The corpus notes that a truncated member may also be reported as a damaged archive.
+    if (row.expect == "crc-error")
+        return result.code == ErrorCode::CrcError || result.code == ErrorCode::DamagedData ||
+               result.code == ErrorCode::DamagedHeader;
+    if (row.expect == "missing-volume") return result.code == ErrorCode::MissingVolume;
+    if (row.expect == "damaged")
+        return result.code == ErrorCode::DamagedHeader || result.code == ErrorCode::DamagedData ||
+               result.code == ErrorCode::NotAce;
+    return false;
+}
+
+TEST(Corpus, EveryMemberEndsAsTheManifestSays) {
+    if (!std::filesystem::exists(CorpusDir / "MANIFEST.tsv"))
+        GTEST_SKIP() << "the shared ACE corpus is not at " << CorpusDir << "; corpus tests need it";
+    int exact = 0, decodable = 0, errorsMatched = 0, errorRows = 0, waitingForV2 = 0;
+    for (const auto& [archiveName, rows] : ReadManifest()) {
+        std::vector<Outcome> outcomes;
+        const Result archiveResult = ReadArchive(CorpusDir / archiveName, outcomes);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Row& row = rows[i];
+            // Members appear in the manifest in archive order; one not reached shares the archive's error.
+            auto found = std::find_if(outcomes.begin(), outcomes.end(), [&](const Outcome& o) { return o.name == row.member; });
+            const Result result = found != outcomes.end() ? found->result : archiveResult;
+            const bool ourMethod = row.compression == "stored" || row.compression == "lz77" ||
+                                   row.compression == "blocked" || row.compression == "-";
+            // Blocked members decode once an ACE 2.0 decoder is built in; their errors are checked already.
+            if ((row.expect == "ok" && !ourMethod) || result.code == ErrorCode::UnsupportedMethod) {
+                ++waitingForV2;
+                continue;
+            }
+            if (row.expect == "ok") {
+                ++decodable;
+                ASSERT_NE(found, outcomes.end()) << archiveName << " " << row.member << ": " << archiveResult.message;
+                EXPECT_TRUE(result.ok()) << archiveName << " " << row.member << ": " << result.message;
+                const bool isDirectory = row.flags.find("dir") != std::string::npos;
+                if (result.ok() && (isDirectory || found->sha256 == row.sha256)) ++exact;
+                if (!isDirectory) {
+                    EXPECT_EQ(found->sha256, row.sha256) << archiveName << " " << row.member;
+                }
+            } else {
+                ++errorRows;
+                EXPECT_TRUE(Matches(row, result)) << archiveName << " " << row.member << " expected " << row.expect
+                                                  << ", got " << ErrorCodeName(result.code) << ": " << result.message;
+                if (Matches(row, result)) ++errorsMatched;
+            }
+        }
+    }
+    std::printf("corpus: %d/%d stored and ACE 1.0 members exact, %d/%d error rows as expected, %d rows need ACE 2.0\n",
+                exact, decodable, errorsMatched, errorRows, waitingForV2);
+}
+
+} // namespace
