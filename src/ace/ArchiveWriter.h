@@ -1,0 +1,77 @@
+#pragma once
+// Writes an ACE archive: stored and ACE 1.0 LZ77 entries, directories, solid archives and
+// multi-volume sets. Entries are encoded as they are added (into a temporary spool) and laid out
+// over the volumes by Finish, because a volume split needs every packed size in advance.
+//
+//   ArchiveWriter writer("setup.ace", {.solid = true, .store = [](auto& n) { return n == "kuv.ini"; }});
+//   writer.AddFile("kuv.ini", "kuv.ini");
+//   writer.AddTree("data", "data");
+//   Result result = writer.Finish();
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ace/CompressionLevel.h"
+#include "ace/Result.h"
+
+namespace kuv::ace {
+
+struct WriterOptions {
+    bool solid = false;
+    CompressionLevel level = CompressionLevel::Normal;
+    unsigned dictionaryBits = 20; // 10..22; 20 is 1 MiB
+    uint64_t volumeSize = 0;      // split into volumes of at most this many bytes; 0: no limit
+    unsigned volumeCount = 0;     // or into this many volumes of about equal size (>= 2)
+    uint32_t timeCreated = 0; // MS-DOS time for the main headers; 0: now
+    // Entries whose stored name (backslash separators) it accepts are kept uncompressed.
+    std::function<bool(const std::string& name)> store = nullptr;
+};
+
+inline constexpr uint32_t ArchiveAttribute = 0x20;
+inline constexpr uint32_t ReadOnlyAttribute = 0x01;
+
+class ArchiveWriter {
+public:
+    // The first volume is written to `path`; further volumes take the names .c00, .c01, ...
+    explicit ArchiveWriter(std::string path, WriterOptions options = {});
+    ~ArchiveWriter();
+    ArchiveWriter(const ArchiveWriter&) = delete;
+    ArchiveWriter& operator=(const ArchiveWriter&) = delete;
+
+    // Entry names are relative paths with `/` or `\` separators; they are stored with `\`.
+    // A file from disk, with its modification time and read-only attribute.
+    Result AddFile(const std::filesystem::path& source, const std::string& name);
+    // A directory entry alone.
+    Result AddDirectory(const std::string& name, uint32_t dosTime = 0);
+    // A directory from disk and everything below it, each directory before its contents,
+    // names in sorted order.
+    Result AddTree(const std::filesystem::path& source, const std::string& name);
+    // A file from memory.
+    Result AddBytes(const std::string& name, std::span<const uint8_t> data, uint32_t dosTime = 0,
+                    uint32_t attributes = ArchiveAttribute);
+
+    // Writes the volumes. Nothing can be added afterwards.
+    Result Finish();
+    // The files Finish wrote, first volume first.
+    const std::vector<std::string>& volumePaths() const { return volumePaths_; }
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+    std::vector<std::string> volumePaths_;
+};
+
+// MS-DOS date and time (local time) of a moment given in seconds since 1970, clamped to the
+// years 1980..2107 the format can hold.
+uint32_t DosTimeFromUnix(int64_t seconds);
+
+// The entry name as stored: `/` turned into `\`. Fails with BadUsage for names an extractor
+// would have to alter: empty, absolute, with a drive, `.` or `..` components, empty components,
+// NUL bytes, or too long for a header.
+Result StoredName(const std::string& name, std::string& stored);
+
+} // namespace kuv::ace

@@ -1,0 +1,73 @@
+#include "ace/MatchFinder.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+namespace kuv::ace {
+
+MatchFinder::MatchFinder(unsigned windowBits, unsigned lookaheadBytes)
+    : windowSize_(1u << windowBits), lookahead_(lookaheadBytes),
+      buffer_(2 * static_cast<size_t>(windowSize_) + 2 * lookaheadBytes),
+      head_(size_t{1} << HashBits, None), chain_(windowSize_, None) {
+    assert(windowBits >= 10 && windowBits <= 22);
+}
+
+void MatchFinder::Reset() {
+    std::fill(head_.begin(), head_.end(), None);
+    cursor_ = end_ = hashed_ = 0;
+}
+
+size_t MatchFinder::Append(std::span<const uint8_t> data) {
+    if (end_ == buffer_.size() && cursor_ >= 2 * static_cast<size_t>(windowSize_)) Slide();
+    const size_t count = std::min(data.size(), buffer_.size() - end_);
+    if (count != 0) std::memcpy(buffer_.data() + end_, data.data(), count);
+    end_ += count;
+    return count;
+}
+
+void MatchFinder::Advance(size_t count) {
+    assert(count <= Ahead());
+    cursor_ += count;
+    InsertUpTo(cursor_);
+}
+
+unsigned MatchFinder::MatchLengthAt(uint32_t distance, unsigned maxLength) const {
+    if (distance == 0 || distance > Behind()) return 0;
+    const uint8_t* here = buffer_.data() + cursor_;
+    return CommonPrefix(here, here - distance, std::min<size_t>(maxLength, Ahead()));
+}
+
+uint32_t MatchFinder::Hash(size_t position) const {
+    const uint8_t* p = buffer_.data() + position;
+    const uint32_t key = p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+    return (key * 2654435761u) >> (32 - HashBits);
+}
+
+void MatchFinder::InsertUpTo(size_t position) {
+    const size_t limit = std::min(position, end_ >= 2 ? end_ - 2 : 0);
+    for (; hashed_ < limit; ++hashed_) {
+        const uint32_t hash = Hash(hashed_);
+        chain_[hashed_ & (windowSize_ - 1)] = head_[hash];
+        head_[hash] = static_cast<int32_t>(hashed_);
+    }
+}
+
+void MatchFinder::Slide() {
+    // Drop whole windows of history so that chain slots (position modulo the window) stay put;
+    // at least one window remains behind the cursor.
+    const size_t shift = (cursor_ - windowSize_) & ~static_cast<size_t>(windowSize_ - 1);
+    if (shift == 0) return;
+    std::memmove(buffer_.data(), buffer_.data() + shift, end_ - shift);
+    cursor_ -= shift;
+    end_ -= shift;
+    hashed_ -= std::min(hashed_, shift);
+    const auto moved = static_cast<int64_t>(shift);
+    auto rebase = [moved](int32_t& position) {
+        position = position < moved ? None : static_cast<int32_t>(position - moved);
+    };
+    std::for_each(head_.begin(), head_.end(), rebase);
+    std::for_each(chain_.begin(), chain_.end(), rebase);
+}
+
+} // namespace kuv::ace
