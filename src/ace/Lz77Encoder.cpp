@@ -17,7 +17,8 @@ constexpr size_t MaxSymbolsPerBlock = 32767;
 constexpr unsigned LiteralCount = 256;
 constexpr unsigned CacheSymbol = 256;        // 256..259: a distance from the cache slot
 constexpr unsigned DistanceClassSymbol = 260; // 260..282: an explicit distance of class 0..22
-constexpr unsigned Type1MainSymbols = 283;   // symbol 283 is not used by this method
+constexpr unsigned ModeSymbol = 283;         // blocked entries only: a mode instruction follows
+constexpr unsigned MainSymbols = 284;
 constexpr unsigned LengthSymbols = 256;
 constexpr unsigned MaxMatch = 259;
 // Bytes kept ahead of the cursor while more input may follow: a full-length match at the cursor
@@ -88,6 +89,14 @@ void Lz77Encoder::AddHistory(std::span<const uint8_t> data) {
         data = data.subspan(taken);
         finder_.Advance(finder_.Ahead());
     }
+}
+
+void Lz77Encoder::WriteModeSymbol(const std::function<void(BitWriter&)>& instruction) {
+    Encode(true);
+    tokens_.push_back({ModeSymbol, 0, 0, 0});
+    FlushBlock();
+    instruction(bits_);
+    DrainOutput();
 }
 
 void Lz77Encoder::Encode(bool entryEnds) {
@@ -187,15 +196,15 @@ void Lz77Encoder::EmitMatch(const Choice& choice) {
 }
 
 void Lz77Encoder::FlushBlock() {
-    std::array<uint32_t, Type1MainSymbols> mainCounts{};
+    std::array<uint32_t, MainSymbols> mainCounts{};
     std::array<uint32_t, LengthSymbols> lengthCounts{};
     uint64_t literalCount = 0;
     for (const Token& token : tokens_) {
         ++mainCounts[token.mainSymbol];
-        if (token.mainSymbol >= LiteralCount)
-            ++lengthCounts[token.lengthSymbol];
-        else
+        if (token.mainSymbol < LiteralCount)
             ++literalCount;
+        else if (token.mainSymbol != ModeSymbol)
+            ++lengthCounts[token.lengthSymbol];
     }
     std::vector<uint8_t> mainLengths = BuildLimitedLengths(mainCounts, MaxCodeBits);
     std::vector<uint8_t> lengthLengths = BuildLimitedLengths(lengthCounts, MaxCodeBits);
@@ -211,7 +220,7 @@ void Lz77Encoder::FlushBlock() {
     bits_.Write(static_cast<uint32_t>(tokens_.size()), BlockCountBits);
     for (const Token& token : tokens_) {
         mainCode.Write(bits_, token.mainSymbol);
-        if (token.mainSymbol < LiteralCount) continue;
+        if (token.mainSymbol < LiteralCount || token.mainSymbol == ModeSymbol) continue;
         bits_.Write(token.extraBits, token.extraBitCount);
         lengthCode.Write(bits_, token.lengthSymbol);
     }
