@@ -146,6 +146,7 @@ Lz77Encoder::Choice Lz77Encoder::BestChoice() {
             best = {length, slot, distanceCache_[static_cast<size_t>(slot)] + 1, savings};
     }
 
+    if (best.length >= limits_.niceLength) return best;
     const MatchCandidate found = finder_.FindLongest(
         maxLength, limits_, [](uint32_t distance) { return ExplicitLengthBase(distance - 1); });
     if (found.length != 0 && found.length > best.length) {

@@ -35,13 +35,13 @@ bool PrefersUpperCase(const std::string& extension) {
 }
 
 std::string TwoDigits(int value) {
-    char text[4];
+    char text[12];
     std::snprintf(text, sizeof text, "%02d", value);
     return text;
 }
 
 std::string ThreeDigits(int value) {
-    char text[5];
+    char text[12];
     std::snprintf(text, sizeof text, "%03d", value);
     return text;
 }

@@ -2,6 +2,9 @@
 //   acetool l ARCHIVE         list entries
 //   acetool t ARCHIVE         test every entry
 //   acetool x ARCHIVE [DEST]  extract into DEST (default: the current directory)
+//   acetool c ARCHIVE [--solid] [--level L] [--volume-size N | --volumes N] [--store PATTERN] FILES/DIRS...
+//                             create an archive (see Create.cpp)
+#include "Create.h"
 #include "ace/Archive.h"
 #include "ace/DosTime.h"
 #include "ace/EntryPath.h"
@@ -155,7 +158,7 @@ int Process(Archive& archive, Progress& progress, Extractor* extractor) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: acetool l|t ARCHIVE | acetool x ARCHIVE [DEST]\n");
+    std::fprintf(stderr, "usage: acetool l|t ARCHIVE | acetool x ARCHIVE [DEST] | acetool c ARCHIVE [options] FILES...\n");
     return BadUsage;
 }
 
@@ -164,6 +167,11 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     const std::string command = argv[1];
+    if (command == "c") {
+        const Result created = kuv::acetool::Create(std::span<char* const>(argv + 2, static_cast<size_t>(argc - 2)));
+        if (!created.ok()) Report(created);
+        return ExitCodeFor(created.code);
+    }
     if (!((command == "l" || command == "t") && argc == 3) && !(command == "x" && (argc == 3 || argc == 4)))
         return Usage();
 
