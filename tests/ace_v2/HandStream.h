@@ -1,5 +1,5 @@
 #pragma once
-// Test helper: writes a packed stream bit by bit the way the format describes it (32-bit
+// For decoder tests: writes a packed stream bit by bit the way the format describes it (32-bit
 // little-endian words, most significant bit first), including Huffman code transmissions, so that
 // decoder tests do not depend on our encoder.
 
