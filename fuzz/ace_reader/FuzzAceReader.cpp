@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the archive reader (as one or more volumes), to the header parsers
-// and to the LZ77 decoder. Volumes are separated by the marker below, so saved multi-volume
+// and to the LZ77 and blocked decoders. Volumes are separated by the marker below, so saved multi-volume
 // inputs keep their shape under mutation.
 #include "ace/Archive.h"
 #include "ace/BlockHeaders.h"
+#include "ace/BlockedDecoder.h"
 #include "ace/Lz77Decoder.h"
 
 #include <algorithm>
@@ -60,19 +61,25 @@ void ParseHeaders(const uint8_t* data, size_t size) {
     }
 }
 
-void DecodeRaw(const uint8_t* data, size_t size) {
-    if (size < 3) return;
+template <class RawDecoder>
+void DecodeRawWith(const uint8_t* data, size_t size) {
     // The first bytes choose the entry size, so matches near the end of an entry are reached.
     const uint64_t originalSize = (uint64_t{data[0]} << 8 | data[1]) * 16 + data[2];
     MemoryByteSource source(std::span(data + 3, size - 3));
     Window window;
-    Lz77Decoder decoder({source, window, originalSize});
+    RawDecoder decoder({source, window, originalSize});
     uint8_t chunk[1024];
     try {
         while (decoder.Decode(chunk) > 0) {
         }
     } catch (const Failure&) {
     }
+}
+
+void DecodeRaw(const uint8_t* data, size_t size) {
+    if (size < 3) return;
+    DecodeRawWith<Lz77Decoder>(data, size);
+    DecodeRawWith<BlockedDecoder>(data, size);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "ace/BlockHeaders.h"
+#include "ace/BlockedEncoder.h"
 #include "ace/Crc32.h"
 #include "ace/HeaderWriter.h"
 #include "ace/Lz77Encoder.h"
@@ -17,10 +18,12 @@ namespace kuv::ace {
 namespace {
 
 constexpr uint8_t VersionToExtract = 10; // stored and ACE 1.0 LZ77 entries only
+constexpr uint8_t VersionToExtractBlocked = 20;
 constexpr uint8_t VersionCreated = 20;
 constexpr uint8_t HostWin32 = 2;         // backslash paths and DOS attributes
 constexpr uint8_t MethodStored = 0;
 constexpr uint8_t MethodLz77 = 1;
+constexpr uint8_t MethodBlocked = 2;
 constexpr size_t ChunkBytes = size_t{1} << 20;
 
 struct FileCloser {
@@ -134,6 +137,7 @@ public:
           encoder_(options_.level, std::clamp(options_.dictionaryBits, 10u, 22u)), spool_(std::tmpfile()),
           buffer_(ChunkBytes) {
         options_.dictionaryBits = std::clamp(options_.dictionaryBits, 10u, 22u);
+        if (options_.blocked) blocked_ = std::make_unique<BlockedEncoder>(encoder_, options_.level);
         if (!spool_) Fail(ErrorCode::WriteError, "cannot create a temporary file");
     }
 
@@ -177,7 +181,10 @@ public:
 
         MainHeader main;
         main.flags = (options_.solid ? MainFlag::Solid : 0) | (plan.volumeCount > 1 ? MainFlag::MultiVolume : 0);
-        main.versionToExtract = VersionToExtract;
+        const bool anyBlocked = std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) {
+            return entry.header.compressionType == MethodBlocked;
+        });
+        main.versionToExtract = anyBlocked ? VersionToExtractBlocked : VersionToExtract;
         main.versionCreated = VersionCreated;
         main.hostOs = HostWin32;
         main.timeCreated = options_.timeCreated != 0 ? options_.timeCreated : DosTimeFromUnix(std::time(nullptr));
@@ -208,20 +215,32 @@ private:
         Crc32 crc;
         uint64_t size = 0;
         if (compress) {
-            encoder_.BeginEntry([this](std::span<const uint8_t> packed) { Spool(packed); },
-                                options_.solid ? Lz77Encoder::History::Keep : Lz77Encoder::History::Reset);
+            const auto sink = [this](std::span<const uint8_t> packed) { Spool(packed); };
+            const auto history = options_.solid ? Lz77Encoder::History::Keep : Lz77Encoder::History::Reset;
+            if (blocked_)
+                blocked_->BeginEntry(sink, history);
+            else
+                encoder_.BeginEntry(sink, history);
             while (const size_t count = source.Read(buffer_)) {
                 crc.Update(std::span(buffer_).first(count));
-                encoder_.Write(std::span(buffer_).first(count));
+                if (blocked_)
+                    blocked_->Write(std::span(buffer_).first(count));
+                else
+                    encoder_.Write(std::span(buffer_).first(count));
                 size += count;
             }
-            encoder_.EndEntry();
-            header.compressionType = MethodLz77;
+            if (blocked_)
+                blocked_->EndEntry();
+            else
+                encoder_.EndEntry();
+            header.compressionType = blocked_ ? MethodBlocked : MethodLz77;
             header.packedSize = spoolSize_ - entry.spoolOffset;
         }
         // Empty entries have no stream at all, and data that does not shrink is kept as it is
-        // (the encoder has already put it into the solid history).
-        if (compress && (size == 0 || header.packedSize >= size)) {
+        // (the encoder has already put it into the solid history) unless blocked modes put other
+        // bytes than the entry's into that history.
+        const bool historyIsEntry = !blocked_ || !options_.solid || blocked_->HistoryIsOriginal();
+        if (compress && (size == 0 || (header.packedSize >= size && historyIsEntry))) {
             Seek(entry.spoolOffset);
             source.Rewind();
             uint64_t again = 0;
@@ -291,6 +310,7 @@ private:
     std::string path_;
     WriterOptions options_;
     Lz77Encoder encoder_;
+    std::unique_ptr<BlockedEncoder> blocked_; // the blocked modes over encoder_, when asked for
     FileHandle spool_;
     uint64_t spoolSize_ = 0;
     std::vector<uint8_t> buffer_;

@@ -1,5 +1,5 @@
 #pragma once
-// Writes an ACE archive: stored and ACE 1.0 LZ77 entries, directories, solid archives and
+// Writes an ACE archive: stored, ACE 1.0 LZ77 or ACE 2.0 blocked entries, directories, solid archives and
 // multi-volume sets. Entries are encoded as they are added (into a temporary spool) and laid out
 // over the volumes by Finish, because a volume split needs every packed size in advance.
 //
@@ -27,6 +27,9 @@ struct WriterOptions {
     uint64_t volumeSize = 0;      // split into volumes of at most this many bytes; 0: no limit
     unsigned volumeCount = 0;     // or into this many volumes of about equal size (>= 2)
     uint32_t timeCreated = 0; // MS-DOS time for the main headers; 0: now
+    // ACE 2.0 blocked compression (COMP_TYPE 2, needs a 2.0 reader) instead of ACE 1.0 LZ77: modes
+    // chosen by content and switched inside entries.
+    bool blocked = false;
     // Entries whose stored name (backslash separators) it accepts are kept uncompressed.
     std::function<bool(const std::string& name)> store = nullptr;
 };

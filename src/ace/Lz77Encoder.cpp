@@ -17,7 +17,8 @@ constexpr size_t MaxSymbolsPerBlock = 32767;
 constexpr unsigned LiteralCount = 256;
 constexpr unsigned CacheSymbol = 256;        // 256..259: a distance from the cache slot
 constexpr unsigned DistanceClassSymbol = 260; // 260..282: an explicit distance of class 0..22
-constexpr unsigned Type1MainSymbols = 283;   // symbol 283 is not used by this method
+constexpr unsigned ModeSymbol = 283;         // blocked entries only: a mode instruction follows
+constexpr unsigned MainSymbols = 284;
 constexpr unsigned LengthSymbols = 256;
 constexpr unsigned MaxMatch = 259;
 // Bytes kept ahead of the cursor while more input may follow: a full-length match at the cursor
@@ -90,6 +91,14 @@ void Lz77Encoder::AddHistory(std::span<const uint8_t> data) {
     }
 }
 
+void Lz77Encoder::WriteModeSymbol(const std::function<void(BitWriter&)>& instruction) {
+    Encode(true);
+    tokens_.push_back({ModeSymbol, 0, 0, 0});
+    FlushBlock();
+    instruction(bits_);
+    DrainOutput();
+}
+
 void Lz77Encoder::Encode(bool entryEnds) {
     const size_t keep = entryEnds ? 0 : Lookahead;
     while (finder_.Ahead() > keep) {
@@ -137,6 +146,7 @@ Lz77Encoder::Choice Lz77Encoder::BestChoice() {
             best = {length, slot, distanceCache_[static_cast<size_t>(slot)] + 1, savings};
     }
 
+    if (best.length >= limits_.niceLength) return best;
     const MatchCandidate found = finder_.FindLongest(
         maxLength, limits_, [](uint32_t distance) { return ExplicitLengthBase(distance - 1); });
     if (found.length != 0 && found.length > best.length) {
@@ -187,15 +197,15 @@ void Lz77Encoder::EmitMatch(const Choice& choice) {
 }
 
 void Lz77Encoder::FlushBlock() {
-    std::array<uint32_t, Type1MainSymbols> mainCounts{};
+    std::array<uint32_t, MainSymbols> mainCounts{};
     std::array<uint32_t, LengthSymbols> lengthCounts{};
     uint64_t literalCount = 0;
     for (const Token& token : tokens_) {
         ++mainCounts[token.mainSymbol];
-        if (token.mainSymbol >= LiteralCount)
-            ++lengthCounts[token.lengthSymbol];
-        else
+        if (token.mainSymbol < LiteralCount)
             ++literalCount;
+        else if (token.mainSymbol != ModeSymbol)
+            ++lengthCounts[token.lengthSymbol];
     }
     std::vector<uint8_t> mainLengths = BuildLimitedLengths(mainCounts, MaxCodeBits);
     std::vector<uint8_t> lengthLengths = BuildLimitedLengths(lengthCounts, MaxCodeBits);
@@ -211,7 +221,7 @@ void Lz77Encoder::FlushBlock() {
     bits_.Write(static_cast<uint32_t>(tokens_.size()), BlockCountBits);
     for (const Token& token : tokens_) {
         mainCode.Write(bits_, token.mainSymbol);
-        if (token.mainSymbol < LiteralCount) continue;
+        if (token.mainSymbol < LiteralCount || token.mainSymbol == ModeSymbol) continue;
         bits_.Write(token.extraBits, token.extraBitCount);
         lengthCode.Write(bits_, token.lengthSymbol);
     }

@@ -29,8 +29,18 @@ public:
     // Finishes the entry: the last block and the zero padding to a whole 32-bit word.
     void EndEntry();
 
-    // Adds bytes to the history without coding them (a stored entry of a solid archive).
+    // Adds bytes to the history without coding them (a stored entry of a solid archive, or the
+    // SOUND and PIC segments of a blocked entry).
     void AddHistory(std::span<const uint8_t> data);
+
+    // Blocked (type 2) entries: codes every byte written so far, ends the block with the mode
+    // symbol and lets `instruction` write the instruction's bits right after it. Whatever comes next
+    // (bits written to Bits(), or LZ77 symbols in a new block) follows in the stream.
+    void WriteModeSymbol(const std::function<void(BitWriter&)>& instruction);
+    // The packed stream between blocks, for segments not coded by LZ77; Drain() hands its whole
+    // words to the sink.
+    BitWriter& Bits() { return bits_; }
+    void Drain() { DrainOutput(); }
 
 private:
     struct Token {

@@ -63,7 +63,6 @@ private:
     static constexpr unsigned HashBits = 17;
 
     uint32_t windowSize_;
-    size_t lookahead_;
     std::vector<uint8_t> buffer_;
     std::vector<int32_t> head_;  // latest position per hash
     std::vector<int32_t> chain_; // previous position with the same hash, by position mod window

@@ -127,8 +127,9 @@ struct RoundTripCase {
 TEST(ArchiveWriter, RoundTripsThroughTheReader) {
     std::vector<std::pair<std::string, Bytes>> smallFiles;
     for (int i = 0; i < 300; ++i) smallFiles.push_back({"small/file " + std::to_string(i) + ".txt", Text(200 + i * 7, i)});
-    // 'a' once, then rep-distance matches of the longest length: exactly one block of 32767 symbols.
-    const Bytes oneBlock(1 + 257 * 32766, 'a');
+    // 'a' once, then cached-distance matches of the longest length (258 bytes): exactly one block
+    // of 32767 symbols.
+    const Bytes oneBlock(1 + 258 * 32766, 'a');
     Bytes mixed = Text(700000, 1);
     const Bytes noise = Random(600000, 2);
     mixed.insert(mixed.end(), noise.begin(), noise.end());

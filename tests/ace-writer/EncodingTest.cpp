@@ -209,3 +209,36 @@ TEST(Lz77Encoder, SolidEntriesReferToEarlierEntriesAndStoredBytes) {
 }
 
 } // namespace
+
+namespace {
+
+// The symbol count announced by the first block of a packed stream.
+unsigned FirstBlockSymbols(const std::vector<uint8_t>& packed) {
+    MemoryByteSource source(packed);
+    BitReader bits(source);
+    HuffmanDecoder mainCode;
+    HuffmanDecoder lengthCode;
+    ReadCode(bits, Lz77MainCode, mainCode);
+    ReadCode(bits, Lz77LengthCode, lengthCode);
+    return bits.Read(15);
+}
+
+TEST(Lz77Encoder, FillsBlocksUpToTheLargestSymbolCount) {
+    // A literal, then matches of the longest length from the distance cache: slot 2 holds
+    // distance 1 at the start and allows 258 bytes, so 1 + 258 * k bytes are exactly 1 + k symbols.
+    struct Case {
+        size_t matches;
+        unsigned firstBlock;
+    };
+    for (const Case c : {Case{32766, 32767}, Case{32767, 32767}, Case{100, 101}}) {
+        const std::vector<uint8_t> run(1 + 258 * c.matches, 'a');
+        Lz77Encoder encoder(CompressionLevel::Normal, 20);
+        const auto packed = Encode(encoder, run, Lz77Encoder::History::Reset);
+        EXPECT_EQ(FirstBlockSymbols(packed), c.firstBlock);
+        Window window;
+        window.Reserve(20);
+        EXPECT_EQ(Decode(packed, window, run.size()), run);
+    }
+}
+
+} // namespace

@@ -1,5 +1,5 @@
-// Every archive of the shared corpus against its manifest: members of the methods this reader
-// decodes must come out with the listed SHA-256, the others must end in the listed error.
+// Every archive of the shared corpus against its manifest: every member that is ok must come out
+// with the listed SHA-256, the others must end in the listed error.
 #include "Sha256.h"
 
 #include "ace/Archive.h"
@@ -86,7 +86,7 @@ bool Matches(const Row& row, const Result& result) {
 TEST(Corpus, EveryMemberEndsAsTheManifestSays) {
     if (!std::filesystem::exists(CorpusDir / "MANIFEST.tsv"))
         GTEST_SKIP() << "the shared ACE corpus is not at " << CorpusDir << "; corpus tests need it";
-    int exact = 0, decodable = 0, errorsMatched = 0, errorRows = 0, waitingForV2 = 0;
+    int exact = 0, decodable = 0, errorsMatched = 0, errorRows = 0;
     for (const auto& [archiveName, rows] : ReadManifest()) {
         std::vector<Outcome> outcomes;
         const Result archiveResult = ReadArchive(CorpusDir / archiveName, outcomes);
@@ -96,13 +96,6 @@ TEST(Corpus, EveryMemberEndsAsTheManifestSays) {
             auto found = std::find_if(outcomes.begin(), outcomes.end(),
                                       [&](const Outcome& o) { return o.name == row.member; });
             const Result result = found != outcomes.end() ? found->result : archiveResult;
-            const bool ourMethod =
-                row.compression == "stored" || row.compression == "lz77" || row.compression == "-";
-            // Blocked members decode once an ACE 2.0 decoder is built in; their errors are checked already.
-            if ((row.expect == "ok" && !ourMethod) || result.code == ErrorCode::UnsupportedMethod) {
-                ++waitingForV2;
-                continue;
-            }
             if (row.expect == "ok") {
                 ++decodable;
                 ASSERT_NE(found, outcomes.end())
@@ -122,9 +115,8 @@ TEST(Corpus, EveryMemberEndsAsTheManifestSays) {
             }
         }
     }
-    std::printf("corpus: %d/%d stored and ACE 1.0 members exact, %d/%d error rows as expected, %d rows need "
-                "ACE 2.0\n",
-                exact, decodable, errorsMatched, errorRows, waitingForV2);
+    std::printf("corpus: %d/%d members exact (stored, ACE 1.0 and 2.0), %d/%d error rows as expected\n", exact,
+                decodable, errorsMatched, errorRows);
 }
 
 // Every entry's outcome for an archive held in memory: its SHA-256, or the error it ended in.

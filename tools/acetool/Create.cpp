@@ -69,6 +69,8 @@ Result Parse(std::span<char* const> arguments, CreateCommand& command) {
         std::string text;
         if (argument == "--solid") {
             command.options.solid = true;
+        } else if (argument == "--v2") {
+            command.options.blocked = true;
         } else if (argument == "--level") {
             if (!value(text) || !ParseLevel(text, command.options.level))
                 return UsageError("--level takes 1..5 or fastest, fast, normal, good, best");
@@ -94,7 +96,7 @@ Result Parse(std::span<char* const> arguments, CreateCommand& command) {
         }
     }
     if (command.archive.empty() || command.inputs.empty())
-        return UsageError("usage: acetool c ARCHIVE [--solid] [--level L] [--volume-size N | --volumes N] "
+        return UsageError("usage: acetool c ARCHIVE [--solid] [--v2] [--level L] [--volume-size N | --volumes N] "
                           "[--store PATTERN] FILES/DIRS...");
     return Result::Success();
 }

@@ -2,7 +2,7 @@
 //   acetool l ARCHIVE         list entries
 //   acetool t ARCHIVE         test every entry
 //   acetool x ARCHIVE [DEST]  extract into DEST (default: the current directory)
-//   acetool c ARCHIVE [--solid] [--level L] [--volume-size N | --volumes N] [--store PATTERN] FILES/DIRS...
+//   acetool c ARCHIVE [--solid] [--v2] [--level L] [--volume-size N | --volumes N] [--store PATTERN] FILES/DIRS...
 //                             create an archive (see Create.cpp)
 #include "Create.h"
 #include "ace/Archive.h"

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Compares acetool with gzip on the same content, measured in the same run:
+#   decode:  acetool x           against gzip -dc of the gzip -6 file   (goal: time ratio <= 1.3)
+#   encode:  acetool c (level 3) size against gzip -9                   (goal: size ratio <= 1.0)
+#            acetool c (level 3) time against gzip -6                   (goal: time ratio <= 2.0)
+#   memory:  peak RSS of acetool x                                      (goal: <= dictionary + 16 MB)
+# The input (about 120 MB) is text, source code, binaries and already-compressed files taken from
+# the system's own folders. gzip compresses the content as one tar stream.
+#
+#   bench/ace/compare-gzip.sh [ACETOOL] [RUNS]        default: build/release/tools/acetool/acetool, 3
+#   BIG=1 bench/ace/compare-gzip.sh                   also: peak RSS extracting a multi-gigabyte set
+set -euo pipefail
+acetool=$(realpath "${1:-build/release/tools/acetool/acetool}")
+runs=${2:-3}
+work=$(mktemp -d "${TMPDIR:-/tmp}/ace-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# Copies files found by `find ARGS` into DEST until QUOTA bytes, decompressing .gz when UNZIP=1.
+collect() {
+    local dest=$1 quota=$2 unzip=$3
+    shift 3
+    mkdir -p "$dest"
+    local total=0 n=0 file target
+    while IFS= read -r -d '' file; do
+        n=$((n + 1))
+        if [ "$unzip" = 1 ]; then
+            target="$dest/$n.txt"
+            zcat -- "$file" > "$target" 2>/dev/null || { rm -f "$target"; continue; }
+        else
+            target="$dest/$n-$(basename -- "$file")"
+            cp -- "$file" "$target" 2>/dev/null || continue
+        fi
+        total=$((total + $(stat -c %s "$target")))
+        [ "$total" -ge "$quota" ] && break
+    done < <(find "$@" -type f -print0 2>/dev/null | sort -z)
+    return 0
+}
+
+input=$work/input
+collect "$input/text" 35000000 1 /usr/share/man /usr/share/doc -name '*.gz' -size +2k
+collect "$input/source" 35000000 0 /usr/include -name '*.h'
+collect "$input/binary" 35000000 0 /usr/lib/x86_64-linux-gnu /usr/bin -name '*.so*' -size +100k
+collect "$input/compressed" 15000000 0 /usr/share -name '*.png' -o -name '*.jpg' -o -name '*.gz' -o -name '*.xz'
+size=$(du -sb "$input" | cut -f1)
+echo "input: $((size / 1000000)) MB in $(find "$input" -type f | wc -l) files"
+
+tar -C "$work" -cf "$work/input.tar" input
+
+seconds() { # runs a command, prints its wall-clock seconds
+    local start end
+    start=$(date +%s.%N)
+    "$@" > /dev/null
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc -l
+}
+
+declare -a enc_time dec_time size_ratio solid_size_ratio rss
+gzip -9 -c "$work/input.tar" > "$work/input9.gz"
+gz9=$(stat -c %s "$work/input9.gz")
+for run in $(seq "$runs"); do
+    rm -rf "$work"/out* "$work"/*.ace "$work"/*.c[0-9][0-9]
+    t_gz6=$(seconds sh -c "gzip -6 -c '$work/input.tar' > '$work/input6.gz'")
+    t_ace=$(seconds sh -c "cd '$work' && '$acetool' c '$work/plain.ace' input")
+    seconds sh -c "cd '$work' && '$acetool' c --solid '$work/solid.ace' input" > /dev/null
+    t_gunzip=$(seconds sh -c "gzip -dc '$work/input6.gz' > '$work/out.tar'")
+    mkdir "$work/out"
+    rss_kb=$( { /usr/bin/time -f '%M' "$acetool" x "$work/plain.ace" "$work/out" > /dev/null; } 2>&1 | tail -1)
+    rm -rf "$work/out" && mkdir "$work/out"
+    t_x=$(seconds "$acetool" x "$work/plain.ace" "$work/out")
+    diff -r "$input" "$work/out/input" > /dev/null || { echo "extracted content differs" >&2; exit 1; }
+    enc_time+=("$(echo "$t_ace / $t_gz6" | bc -l)")
+    dec_time+=("$(echo "$t_x / $t_gunzip" | bc -l)")
+    size_ratio+=("$(echo "$(stat -c %s "$work/plain.ace") / $gz9" | bc -l)")
+    solid_size_ratio+=("$(echo "$(stat -c %s "$work/solid.ace") / $gz9" | bc -l)")
+    rss+=("$rss_kb")
+    printf 'run %d: gzip -6 %.2fs, acetool c %.2fs, gzip -dc %.2fs, acetool x %.2fs\n' "$run" "$t_gz6" "$t_ace" "$t_gunzip" "$t_x"
+done
+
+spread() { # label, goal, values...: median and range
+    local label=$1 goal=$2
+    shift 2
+    printf '%s\n' "$@" | sort -g | awk -v label="$label" -v goal="$goal" '
+        { v[NR] = $1 }
+        END { printf "%-42s median %.3f  (min %.3f, max %.3f)  goal %s\n", label, v[int((NR + 1) / 2)], v[1], v[NR], goal }'
+}
+echo "sizes: gzip -9 $gz9, gzip -6 $(stat -c %s "$work/input6.gz"), acetool $(stat -c %s "$work/plain.ace"), solid $(stat -c %s "$work/solid.ace")"
+spread "decode time acetool x / gzip -dc" "<= 1.3" "${dec_time[@]}"
+spread "encode size acetool c / gzip -9" "<= 1.0" "${size_ratio[@]}"
+spread "encode size acetool c --solid / gzip -9" "<= 1.0" "${solid_size_ratio[@]}"
+spread "encode time acetool c / gzip -6" "<= 2.0" "${enc_time[@]}"
+spread "peak RSS of acetool x, MB (dictionary 1 MiB)" "<= 17" "$(printf '%s\n' "${rss[@]}" | awk '{ print $1 / 1024 }')"
+
+if [ "${BIG:-0}" = 1 ]; then
+    # A multi-gigabyte solid set of several hundred volumes: peak RSS must not grow with it.
+    mkdir -p "$work/big"
+    for copy in $(seq 20); do ln -s "$input" "$work/big/copy$copy"; done
+    (cd "$work" && find big/ -maxdepth 1 -type l | sort | xargs "$acetool" c --solid --level fastest --volumes 300 "$work/big.ace" > /dev/null)
+    echo "big set: $(du -cb "$work"/big.* | tail -1 | cut -f1) bytes in $(ls "$work"/big.* | wc -l) volumes"
+    rm -rf "$work/out" && mkdir "$work/out"
+    big_rss=$( { /usr/bin/time -f "%M" "$acetool" x "$work/big.ace" "$work/out" > /dev/null; } 2>&1 | tail -1)
+    echo "peak RSS of acetool x on the big set: $((big_rss / 1024)) MB"
+fi

@@ -1,0 +1,199 @@
+#include "ace/BlockedDecoder.h"
+
+#include "ace/Result.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kuv::ace {
+
+namespace {
+// Output is made in pieces of about this size, so memory stays small whatever the entry size.
+constexpr uint64_t PieceBytes = 1u << 16;
+} // namespace
+
+BlockedDecoder::BlockedDecoder(const EntryStream& stream)
+    : stream_(stream), bits_(stream.packed), symbols_(bits_) {
+    exe_.BeginSegment(ExeFilter::Operands::None, 0);
+}
+
+size_t BlockedDecoder::Decode(std::span<uint8_t> out) {
+    size_t written = 0;
+    while (written < out.size()) {
+        if (readyPos_ < ready_.size()) {
+            const size_t n = std::min(out.size() - written, ready_.size() - readyPos_);
+            std::memcpy(out.data() + written, ready_.data() + readyPos_, n);
+            written += n;
+            readyPos_ += n;
+            continue;
+        }
+        ready_.clear();
+        readyPos_ = 0;
+        if (Missing() == 0) {
+            // The entry may end with bytes the EXE filter held back; they leave unchanged.
+            exe_.Flush(ready_);
+            if (ready_.empty()) break;
+            continue;
+        }
+        Produce();
+    }
+    return written;
+}
+
+void BlockedDecoder::Produce() {
+    switch (mode_) {
+    case BlockedMode::Lz77:
+    case BlockedMode::Exe: ProduceLz77(); break;
+    case BlockedMode::Delta: ProduceDeltaBlock(); break;
+    case BlockedMode::Pic: ProducePicRow(); break;
+    default: ProduceSound(); break;
+    }
+}
+
+bool BlockedDecoder::ReadLz77Bytes(uint64_t count, std::vector<uint8_t>& out) {
+    Window& window = stream_.window;
+    uint64_t got = 0;
+    while (got < count) {
+        if (pendingMatch_.length > 0) {
+            const uint8_t byte = window.Back(pendingMatch_.distance);
+            window.Put(byte);
+            out.push_back(byte);
+            ++made_;
+            ++got;
+            --pendingMatch_.length;
+            continue;
+        }
+        const unsigned symbol = symbols_.NextSymbol();
+        if (symbol < Lz77Stream::FirstCachedSymbol) {
+            const auto byte = static_cast<uint8_t>(symbol);
+            window.Put(byte);
+            out.push_back(byte);
+            ++made_;
+            ++got;
+        } else if (symbol <= Lz77Stream::LastDistanceSymbol) {
+            const Match match = symbols_.ReadMatch(symbol);
+            if (!window.CanReach(match.distance)) Fail(ErrorCode::DamagedData, "match reaches before the data");
+            if (match.length > Missing()) Fail(ErrorCode::DamagedData, "match runs past the end of the entry");
+            pendingMatch_ = match;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void BlockedDecoder::ProduceLz77() {
+    lz77Bytes_.clear();
+    const bool modeSymbol = !ReadLz77Bytes(std::min(Missing(), PieceBytes), lz77Bytes_);
+    exe_.Feed(lz77Bytes_, ready_);
+    if (modeSymbol) {
+        exe_.EndSegment(ready_);
+        Apply(ReadInstruction());
+    }
+}
+
+void BlockedDecoder::ProduceDeltaBlock() {
+    lz77Bytes_.clear();
+    const uint64_t wanted = std::min<uint64_t>(deltaLength_, Missing());
+    std::optional<Instruction> afterBlock;
+    if (!ReadLz77Bytes(wanted, lz77Bytes_)) {
+        if (lz77Bytes_.empty()) {
+            Apply(ReadInstruction());
+            return;
+        }
+        // An instruction inside a block takes effect once the block is complete.
+        afterBlock = ReadInstruction();
+        if (!ReadLz77Bytes(wanted - lz77Bytes_.size(), lz77Bytes_))
+            Fail(ErrorCode::DamagedData, "second mode instruction inside a DELTA block");
+    }
+    if (lz77Bytes_.size() != deltaLength_) Fail(ErrorCode::DamagedData, "DELTA block runs past the end of the entry");
+    delta_.Decode(lz77Bytes_, deltaDistance_, ready_);
+    if (afterBlock) Apply(*afterBlock);
+}
+
+void BlockedDecoder::EmitModelled(uint8_t byte) {
+    stream_.window.Put(byte);
+    ready_.push_back(byte);
+    ++made_;
+}
+
+void BlockedDecoder::ProduceSound() {
+    if (!soundCallLeft_) {
+        // A call makes whole groups of four bytes only.
+        soundCallLeft_ = Missing() - Missing() % 4;
+        soundIndex_ = 0;
+        if (*soundCallLeft_ == 0) Fail(ErrorCode::DamagedData, "SOUND data cannot make the last bytes of the entry");
+    }
+    for (uint64_t n = 0; n < PieceBytes && *soundCallLeft_ > 0; ++n) {
+        const std::optional<uint8_t> sample = sound_->Next(bits_, soundIndex_);
+        if (!sample) {
+            Apply(ReadInstruction());
+            return;
+        }
+        EmitModelled(*sample);
+        ++soundIndex_;
+        --*soundCallLeft_;
+    }
+    if (*soundCallLeft_ == 0) soundCallLeft_.reset();
+}
+
+void BlockedDecoder::ProducePicRow() {
+    if (bits_.Read(1) == 0) {
+        Apply(ReadInstruction());
+        return;
+    }
+    const std::span<const uint8_t> row = pic_->DecodeRow();
+    const auto count = static_cast<size_t>(std::min<uint64_t>(row.size(), Missing()));
+    for (size_t i = 0; i < count; ++i) EmitModelled(row[i]);
+}
+
+BlockedDecoder::Instruction BlockedDecoder::ReadInstruction() {
+    Instruction instruction;
+    const unsigned mode = bits_.Read(8);
+    if (mode > LastBlockedMode) Fail(ErrorCode::DamagedData, "unknown mode in a mode instruction");
+    instruction.mode = static_cast<BlockedMode>(mode);
+    if (instruction.mode == BlockedMode::Delta) {
+        instruction.deltaDistance = bits_.Read(8);
+        instruction.deltaLength = bits_.Read(17);
+        if (!DeltaFilter::IsValidLayout(instruction.deltaDistance, instruction.deltaLength))
+            Fail(ErrorCode::DamagedData, "invalid DELTA block layout");
+    } else if (instruction.mode == BlockedMode::Exe) {
+        instruction.exeMode = static_cast<uint8_t>(bits_.Read(8));
+    }
+    return instruction;
+}
+
+void BlockedDecoder::Apply(const Instruction& instruction) {
+    const bool changed = instruction.mode != mode_;
+    switch (instruction.mode) {
+    case BlockedMode::Lz77: exe_.BeginSegment(ExeFilter::Operands::None, made_); break;
+    case BlockedMode::Exe:
+        exe_.BeginSegment(instruction.exeMode != 0 ? ExeFilter::Operands::Call32 : ExeFilter::Operands::Call16, made_);
+        break;
+    default: exe_.Flush(ready_); break;
+    }
+    soundCallLeft_.reset(); // every instruction ends a SOUND call
+    if (changed) {
+        sound_.reset();
+        pic_.reset();
+    }
+    switch (instruction.mode) {
+    case BlockedMode::Delta:
+        deltaDistance_ = instruction.deltaDistance;
+        deltaLength_ = instruction.deltaLength;
+        break;
+    case BlockedMode::Pic:
+        if (changed) pic_ = std::make_unique<PicDecoder>(bits_);
+        break;
+    case BlockedMode::Sound8:
+    case BlockedMode::Sound16:
+    case BlockedMode::Sound32A:
+    case BlockedMode::Sound32B:
+        if (changed) sound_ = std::make_unique<SoundDecoder>(instruction.mode);
+        break;
+    default: break;
+    }
+    mode_ = instruction.mode;
+}
+
+} // namespace kuv::ace

@@ -1,0 +1,124 @@
+// Blocked entries written by our encoder read back exactly, mode by mode and with switches.
+#include "BlockedContent.h"
+
+#include "ace/BlockedEncoder.h"
+#include "ace/Decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kuv::ace {
+namespace {
+
+using namespace testing;
+constexpr unsigned WindowBits = 20;
+
+struct Encoded {
+    ByteVector packed;
+    std::vector<BlockedMode> modes;
+};
+
+Encoded Encode(const ByteVector& data, std::optional<BlockedMode> forced = std::nullopt) {
+    Lz77Encoder lz77(CompressionLevel::Normal, WindowBits);
+    BlockedEncoder encoder(lz77, CompressionLevel::Normal);
+    encoder.ForceMode(forced);
+    Encoded result;
+    encoder.BeginEntry([&](std::span<const uint8_t> packed) { result.packed.insert(result.packed.end(), packed.begin(), packed.end()); },
+                       Lz77Encoder::History::Reset);
+    // Uneven pieces, as a file reader hands them over.
+    for (size_t at = 0; at < data.size(); at += 40000)
+        encoder.Write(std::span(data).subspan(at, std::min<size_t>(40000, data.size() - at)));
+    encoder.EndEntry();
+    result.modes = encoder.ModesUsed();
+    return result;
+}
+
+ByteVector Decode(const ByteVector& packed, uint64_t size) {
+    Window window;
+    window.Reserve(WindowBits);
+    MemoryByteSource source(packed);
+    const auto decoder = MakeDecoder(2, {source, window, size});
+    ByteVector out(size);
+    size_t done = 0;
+    while (done < size) {
+        const size_t got = decoder->Decode(std::span(out).subspan(done, std::min<size_t>(size - done, 65536)));
+        if (got == 0) break;
+        done += got;
+    }
+    out.resize(done);
+    return out;
+}
+
+bool Uses(const Encoded& encoded, BlockedMode mode) {
+    return std::find(encoded.modes.begin(), encoded.modes.end(), mode) != encoded.modes.end();
+}
+
+struct Content {
+    const char* name;
+    ByteVector bytes;
+};
+
+std::vector<Content> Contents() {
+    return {{"pcm8", PcmWave(8, 1, 40000)},       {"pcm16", PcmWave(16, 2, 20000)}, {"pcm32", PcmWave(32, 1, 15000)},
+            {"picture", Picture(200, 150)},       {"code", OwnCode(150000)},        {"table", RecordTable(8000)},
+            {"text", Text(70003)}};
+}
+
+TEST(BlockedRoundTrip, EveryModeAloneOnEveryContent) {
+    const BlockedMode modes[] = {BlockedMode::Lz77,    BlockedMode::Delta,    BlockedMode::Exe,      BlockedMode::Sound8,
+                                 BlockedMode::Sound16, BlockedMode::Sound32A, BlockedMode::Sound32B, BlockedMode::Pic};
+    for (const Content& content : Contents()) {
+        for (BlockedMode mode : modes) {
+            if (mode == BlockedMode::Pic && std::string(content.name) != "picture") continue;
+            const Encoded encoded = Encode(content.bytes, mode);
+            EXPECT_TRUE(mode == BlockedMode::Lz77 || Uses(encoded, mode)) << content.name << " " << int(mode);
+            EXPECT_TRUE(Decode(encoded.packed, content.bytes.size()) == content.bytes)
+                << content.name << " in mode " << int(mode);
+        }
+    }
+}
+
+TEST(BlockedRoundTrip, ContentChoosesItsMode) {
+    struct Case {
+        ByteVector bytes;
+        BlockedMode expected;
+    };
+    // Which SOUND mode fits a signal best is the trial's business; any of them will do here.
+    const std::vector<Case> cases = {
+        {PcmWave(16, 2, 40000), BlockedMode::Sound8}, {PcmWave(8, 1, 70000), BlockedMode::Sound8},
+        {Picture(300, 200), BlockedMode::Pic},        {OwnCode(300000), BlockedMode::Exe},
+        {RecordTable(12000), BlockedMode::Delta},
+    };
+    for (const Case& c : cases) {
+        const Encoded encoded = Encode(c.bytes);
+        const bool anySound = std::any_of(encoded.modes.begin(), encoded.modes.end(), IsSoundMode);
+        EXPECT_TRUE(c.expected == BlockedMode::Sound8 ? anySound : Uses(encoded, c.expected)) << int(c.expected);
+        EXPECT_TRUE(Decode(encoded.packed, c.bytes.size()) == c.bytes) << int(c.expected);
+    }
+    const ByteVector text = Text(100000);
+    const Encoded plain = Encode(text);
+    EXPECT_TRUE(plain.modes.empty());
+    EXPECT_TRUE(Decode(plain.packed, text.size()) == text);
+}
+
+TEST(BlockedRoundTrip, ModesSwitchInsideOneEntry) {
+    ByteVector mixed = Text(70001);
+    for (const ByteVector& part : {PcmWave(16, 2, 50000), OwnCode(200000), RecordTable(15000), Text(30002), PcmWave(8, 1, 40001)})
+        mixed.insert(mixed.end(), part.begin(), part.end());
+    const Encoded encoded = Encode(mixed);
+    EXPECT_GE(encoded.modes.size(), 4u);
+    EXPECT_TRUE(Uses(encoded, BlockedMode::Exe));
+    EXPECT_TRUE(Decode(encoded.packed, mixed.size()) == mixed);
+}
+
+TEST(BlockedRoundTrip, SoundAndPictureCompressBetterThanPlainLz77) {
+    for (const ByteVector& bytes : {PcmWave(16, 2, 40000), PcmWave(8, 1, 70000), Picture(300, 200)}) {
+        const size_t chosen = Encode(bytes).packed.size();
+        const size_t lz77 = Encode(bytes, BlockedMode::Lz77).packed.size();
+        EXPECT_LT(chosen * 10, lz77 * 9) << chosen << " vs " << lz77;
+    }
+}
+
+} // namespace
+} // namespace kuv::ace
