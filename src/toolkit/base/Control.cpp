@@ -12,7 +12,10 @@ TControl::TControl(TComponent* owner) : TComponent(owner), FFont([this] { FontCh
 
 TControl::~TControl() {
     if (Application) Application->ControlDestroying(*this);
-    if (FParent) FParent->RemoveControl(this);
+    if (FParent) {
+        if (FVisible) FParent->InvalidateBeneath(BoundsRect(), this);
+        FParent->RemoveControl(this);
+    }
 }
 
 const TClassInfo& TControl::StaticClassInfo() {
@@ -53,7 +56,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     BoundsChanging(newBounds);
     const bool resized = width != FWidth || height != FHeight;
     // What was under the old rectangle must be painted again by the parent and the siblings.
-    if (FParent && FVisible) FParent->InvalidateRect(BoundsRect());
+    if (FParent && FVisible) FParent->InvalidateBeneath(BoundsRect(), this);
     FLeft = left;
     FTop = top;
     FWidth = width;
@@ -107,7 +110,7 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
     if (parent == this) throw Exception("A control cannot be its own parent");
     if (FParent) {
-        if (FVisible) FParent->InvalidateRect(BoundsRect());
+        if (FVisible) FParent->InvalidateBeneath(BoundsRect(), this);
         FParent->RemoveControl(this);
     }
     FParent = nullptr;
@@ -132,7 +135,7 @@ void TControl::SetVisible(bool visible) {
 }
 
 void TControl::VisibleChanged() {
-    if (FParent) FParent->InvalidateRect(BoundsRect());
+    if (FParent) FParent->InvalidateBeneath(BoundsRect(), this);
     if (FParent && FAlign != TAlign::alNone) FParent->Realign();
 }
 

@@ -46,7 +46,16 @@ void TTimer::Tick() {
     // The next period starts now, before the handler runs, so a handler that disables the timer
     // or pumps messages sees a consistent queue and a late tick causes no burst.
     Reschedule();
-    Timer();
+    // A handler that pumps messages does not run again inside itself: that tick is dropped.
+    if (FRunning) return;
+    FRunning = true;
+    try {
+        Timer();
+    } catch (...) {
+        FRunning = false;
+        throw;
+    }
+    FRunning = false;
 }
 
 void TTimer::Timer() { OnTimer(this); }

@@ -7,7 +7,8 @@
 namespace toolkit {
 
 // A periodic timer on the UI thread. Enabling a disabled timer starts a fresh period; a late tick
-// starts the next period from the moment it fired, so ticks never come in a catch-up burst.
+// starts the next period from the moment it fired, so ticks never come in a catch-up burst. A tick
+// that falls due while the timer's own handler runs (pumping messages) is dropped.
 class TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* owner);
@@ -35,6 +36,7 @@ private:
 
     unsigned FInterval = 1000;
     bool FEnabled = true;
+    bool FRunning = false;
     std::uint64_t FDueMs = 0;
 };
 

@@ -106,6 +106,25 @@ void TWinControl::InvalidateRect(const TRect& rect) {
     if (TForm* form = TopForm()) form->NeedsPaint();
 }
 
+void TWinControl::InvalidateBeneath(const TRect& rect, const TControl* child) {
+    InvalidateRect(rect);
+    for (TControl* control : FControls) {
+        if (control == child) break;
+        auto* windowed = dynamic_cast<TWinControl*>(control);
+        if (windowed && windowed->Visible())
+            windowed->InvalidateWithChildren(OffsetRect(rect, -windowed->Left(), -windowed->Top()));
+    }
+}
+
+void TWinControl::InvalidateWithChildren(const TRect& rect) {
+    const TRect r = IntersectRect(rect, ClientRect());
+    if (r.IsEmpty()) return;
+    InvalidateRect(r);
+    for (TControl* control : FControls)
+        if (auto* windowed = dynamic_cast<TWinControl*>(control); windowed && windowed->Visible())
+            windowed->InvalidateWithChildren(OffsetRect(r, -windowed->Left(), -windowed->Top()));
+}
+
 void TWinControl::PaintTo(TCanvas& canvas, int x, int y) {
     TCanvasStateSaver saver(canvas);
     const TPoint origin = canvas.Origin();

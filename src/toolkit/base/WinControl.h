@@ -52,6 +52,11 @@ public:
     // Marks a rectangle in client coordinates for the next paint, without erasing.
     void InvalidateRect(const TRect& rect);
     const TRegion& InvalidRegion() const { return FInvalid; }
+    // Marks a rectangle (client coordinates) for painting in this window and in every window below
+    // `child` that it touches: what `child` uncovers when it hides, moves or goes.
+    void InvalidateBeneath(const TRect& rect, const TControl* child);
+    // Marks a rectangle in this window and in all its windowed descendants.
+    void InvalidateWithChildren(const TRect& rect);
     void ValidateAll() { FInvalid.Clear(); }
     void PaintTo(TCanvas& canvas, int x, int y) override;
     // Paints the window's own face and its non-windowed children; the canvas's origin is at the
