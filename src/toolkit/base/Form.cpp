@@ -61,10 +61,7 @@ void TForm::Create(TFormSource source) {
     }
 }
 
-void TForm::Show() {
-    SetVisible(true);
-    if (IsTopLevel() && Application) Application->ProcessMessages();
-}
+void TForm::Show() { SetVisible(true); }
 
 void TForm::Hide() { SetVisible(false); }
 
@@ -109,8 +106,8 @@ int TForm::ShowModal() {
     if (!Application) throw Exception("No application to run a modal window");
     FModal = true;
     FModalResult = 0;
-    Show();
     Application->PushModal(*this);
+    Show();
     try {
         while (FModalResult == 0 && !Application->Terminated()) Application->HandleMessage();
     } catch (...) {
