@@ -138,8 +138,8 @@ private:
                 Take();
                 for (;;) {
                     if (AtEnd()) Fail("unterminated string");
+                    if (Peek() == '\n') Fail("line break inside a string");
                     const char c = Take();
-                    if (c == '\n') Fail("line break inside a string");
                     if (c == '\'') {
                         if (Peek() != '\'' || AtEnd()) break;
                         Take();

@@ -11,8 +11,8 @@ namespace toolkit {
 TForm::TForm(TComponent* owner) : TCustomControl(owner) {
     SetVisible(false);
     SetBounds(0, 0, 320, 240);
-    SetParentColor(false);
     SetColor(clBtnFace);
+    SetParentFont(false);
 }
 
 TForm::~TForm() {
@@ -35,6 +35,10 @@ const TClassInfo& TForm::StaticClassInfo() {
                              {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter"},
                              &TForm::Position, &TForm::SetPosition, TPosition::poDesigned)
             .Boolean("Scaled", &TForm::Scaled, &TForm::SetScaled, true)
+            // A form has no parent to take colour and font from.
+            .Boolean("ParentColor", &TForm::ParentColor, &TForm::SetParentColor, false)
+            .Boolean("ParentFont", &TForm::ParentFont, &TForm::SetParentFont, false)
+            .Boolean("Visible", &TForm::Visible, &TForm::SetVisible, false)
             .Event("OnCreate", &TForm::OnCreate)
             .Event("OnShow", &TForm::OnShow)
             .Event("OnHide", &TForm::OnHide)
@@ -59,6 +63,16 @@ void TForm::Create(TFormSource source) {
         if (!Application) throw;
         Application->HandleException();
     }
+}
+
+std::vector<TComponent*> TForm::GetChildren(const TComponent& root) const {
+    // Components that are not controls (timers) come first, then the controls in their order.
+    std::vector<TComponent*> children;
+    if (&root == this)
+        for (TComponent* component : Components())
+            if (!dynamic_cast<TControl*>(component)) children.push_back(component);
+    for (TComponent* control : TCustomControl::GetChildren(root)) children.push_back(control);
+    return children;
 }
 
 void TForm::Show() { SetVisible(true); }

@@ -77,6 +77,7 @@ public:
     TCloseEvent OnClose;
 
     void SetParent(TWinControl* parent) override;
+    std::vector<TComponent*> GetChildren(const TComponent& root) const override;
     void SetBounds(int left, int top, int width, int height) override;
 
 protected:

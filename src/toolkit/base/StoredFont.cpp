@@ -7,13 +7,14 @@ namespace toolkit {
 const TClassInfo& TStoredFont::StaticClassInfo() {
     static const TClassInfo info = [] {
         TClassInfo i("TFont", &TPersistent::StaticClassInfo());
+        const TFont defaults;
         TPropertyTable<TStoredFont>(i)
-            .Integer("Charset", &TStoredFont::Charset, &TStoredFont::SetCharset)
-            .Color("Color", &TStoredFont::Color, &TStoredFont::SetColor)
-            .Integer("Height", &TStoredFont::Height, &TStoredFont::SetHeight)
-            .String("Name", &TStoredFont::Name, &TStoredFont::SetName)
+            .Integer("Charset", &TStoredFont::Charset, &TStoredFont::SetCharset, 1)
+            .Color("Color", &TStoredFont::Color, &TStoredFont::SetColor, defaults.Color)
+            .Integer("Height", &TStoredFont::Height, &TStoredFont::SetHeight, defaults.Height)
+            .String("Name", &TStoredFont::Name, &TStoredFont::SetName, defaults.Name)
             .Set("Style", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}, &TStoredFont::Style,
-                 &TStoredFont::SetStyle);
+                 &TStoredFont::SetStyle, 0);
         return i;
     }();
     return info;
