@@ -107,7 +107,6 @@ private:
     TWinControl* FFocused = nullptr;
     bool FTerminated = false;
     bool FMainFormClosed = false;
-    bool FShowingError = false;
 };
 
 // The process's application object while one exists.
