@@ -251,23 +251,4 @@ void TControl::SetMouseCapture(bool capture) {
         Application->Mouse().ReleaseCapture();
 }
 
-TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
-
-const TClassInfo& TGraphicControl::StaticClassInfo() {
-    static const TClassInfo info("TGraphicControl", &TControl::StaticClassInfo());
-    return info;
-}
-
-void TGraphicControl::PaintControl(TCanvas& canvas) {
-    TCanvas* previous = FCanvas;
-    FCanvas = &canvas;
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas = previous;
-        throw;
-    }
-    FCanvas = previous;
-}
-
 } // namespace toolkit
