@@ -1,5 +1,6 @@
-#include "toolkit/base/ClassInfo.h"
 #include "toolkit/base/GraphicControl.h"
+
+#include "toolkit/base/ClassInfo.h"
 
 namespace toolkit {
 
