@@ -26,18 +26,19 @@ constexpr unsigned Lookahead = 2 * MaxMatch + 8;
 
 struct LevelSettings {
     MatchSearchLimits limits;
-    bool lazy;
+    unsigned lazyBelow; // look for a better match one byte later only after a shorter one
+    unsigned goodLength; // after a match this long, the look one byte later searches a quarter
 };
 
 LevelSettings SettingsFor(CompressionLevel level) {
     switch (level) {
-    case CompressionLevel::Fastest: return {{4, 16}, false};
-    case CompressionLevel::Fast: return {{12, 48}, true};
-    case CompressionLevel::Normal: return {{48, 128}, true};
-    case CompressionLevel::Good: return {{256, 258}, true};
-    case CompressionLevel::Best: return {{2048, MaxMatch}, true};
+    case CompressionLevel::Fastest: return {{4, 24}, 0, 0};
+    case CompressionLevel::Fast: return {{10, 64}, 8, 6};
+    case CompressionLevel::Normal: return {{32, 128}, 24, 12};
+    case CompressionLevel::Good: return {{128, 258}, 96, 32};
+    case CompressionLevel::Best: return {{1024, MaxMatch}, MaxMatch, MaxMatch};
     }
-    return {{48, 128}, true};
+    return SettingsFor(CompressionLevel::Normal);
 }
 
 // Explicit distances: the length symbol counts from 2, 3 or 4 depending on the distance value.
@@ -53,7 +54,8 @@ unsigned DistanceClass(uint32_t value) {
 Lz77Encoder::Lz77Encoder(CompressionLevel level, unsigned windowBits) : finder_(windowBits, Lookahead) {
     const LevelSettings settings = SettingsFor(level);
     limits_ = settings.limits;
-    lazy_ = settings.lazy;
+    lazyBelow_ = settings.lazyBelow;
+    goodLength_ = settings.goodLength;
     mainPrice_.fill(9);
     lengthPrice_.fill(6);
     tokens_.reserve(MaxSymbolsPerBlock);
@@ -93,17 +95,19 @@ void Lz77Encoder::AddHistory(std::span<const uint8_t> data) {
 void Lz77Encoder::Encode(bool entryEnds) {
     const size_t keep = entryEnds ? 0 : Lookahead;
     while (finder_.Ahead() > keep) {
-        Choice current = BestChoice();
+        Choice current = BestChoice(limits_);
         if (current.length == 0) {
             EmitLiteral(*finder_.CursorData());
             finder_.Advance(1);
             continue;
         }
         // Lazy evaluation: a better match one byte later is worth a literal now.
-        while (lazy_ && current.length < limits_.niceLength && finder_.Ahead() > current.length) {
+        while (current.length < lazyBelow_ && finder_.Ahead() > current.length) {
             const uint8_t literal = *finder_.CursorData();
             finder_.Advance(1);
-            Choice next = BestChoice();
+            MatchSearchLimits limits = limits_;
+            if (current.length >= goodLength_) limits.chainLength = std::max(1u, limits.chainLength / 4);
+            Choice next = BestChoice(limits);
             if (next.savings <= current.savings) {
                 EmitMatch(current);
                 finder_.Advance(current.length - 1); // the cursor is already one byte in
@@ -120,7 +124,7 @@ void Lz77Encoder::Encode(bool entryEnds) {
     }
 }
 
-Lz77Encoder::Choice Lz77Encoder::BestChoice() {
+Lz77Encoder::Choice Lz77Encoder::BestChoice(const MatchSearchLimits& limits) {
     Choice best;
     const auto maxLength = static_cast<unsigned>(std::min<size_t>(MaxMatch, finder_.Ahead()));
     if (maxLength < 2) return best;
@@ -137,9 +141,9 @@ Lz77Encoder::Choice Lz77Encoder::BestChoice() {
             best = {length, slot, distanceCache_[static_cast<size_t>(slot)] + 1, savings};
     }
 
-    if (best.length >= limits_.niceLength) return best;
+    if (best.length >= limits.niceLength) return best;
     const MatchCandidate found = finder_.FindLongest(
-        maxLength, limits_, [](uint32_t distance) { return ExplicitLengthBase(distance - 1); });
+        maxLength, limits, [](uint32_t distance) { return ExplicitLengthBase(distance - 1); });
     if (found.length != 0 && found.length > best.length) {
         const uint32_t value = found.distance - 1;
         const unsigned base = ExplicitLengthBase(value);

@@ -47,7 +47,7 @@ private:
     };
 
     void Encode(bool entryEnds);
-    Choice BestChoice();
+    Choice BestChoice(const MatchSearchLimits& limits);
     void EmitLiteral(uint8_t byte);
     void EmitMatch(const Choice& choice);
     void FlushBlock();
@@ -55,7 +55,8 @@ private:
 
     MatchFinder finder_;
     MatchSearchLimits limits_;
-    bool lazy_;
+    unsigned lazyBelow_;
+    unsigned goodLength_;
     PackedSink sink_;
     BitWriter bits_;
     std::vector<Token> tokens_;
