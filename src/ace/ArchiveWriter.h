@@ -26,7 +26,7 @@ struct WriterOptions {
     unsigned dictionaryBits = 20; // 10..22; 20 is 1 MiB
     uint64_t volumeSize = 0;      // split into volumes of at most this many bytes; 0: no limit
     unsigned volumeCount = 0;     // or into this many volumes of about equal size (>= 2)
-    uint32_t timeCreated = 0; // MS-DOS time for the main headers; 0: now
+    uint32_t timeCreated = 0;     // MS-DOS time for the main headers; 0: now
     // Entries whose stored name (backslash separators) it accepts are kept uncompressed.
     std::function<bool(const std::string& name)> store = nullptr;
 };

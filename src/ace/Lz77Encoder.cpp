@@ -15,9 +15,9 @@ constexpr unsigned MaxCodeBits = 11;
 constexpr unsigned BlockCountBits = 15;
 constexpr size_t MaxSymbolsPerBlock = 32767;
 constexpr unsigned LiteralCount = 256;
-constexpr unsigned CacheSymbol = 256;        // 256..259: a distance from the cache slot
+constexpr unsigned CacheSymbol = 256;         // 256..259: a distance from the cache slot
 constexpr unsigned DistanceClassSymbol = 260; // 260..282: an explicit distance of class 0..22
-constexpr unsigned Type1MainSymbols = 283;   // symbol 283 is not used by this method
+constexpr unsigned Type1MainSymbols = 283;    // symbol 283 is not used by this method
 constexpr unsigned LengthSymbols = 256;
 constexpr unsigned MaxMatch = 259;
 // Bytes kept ahead of the cursor while more input may follow: a full-length match at the cursor
@@ -26,24 +26,33 @@ constexpr unsigned Lookahead = 2 * MaxMatch + 8;
 
 struct LevelSettings {
     MatchSearchLimits limits;
-    unsigned lazyBelow; // look for a better match one byte later only after a shorter one
+    unsigned lazyBelow;  // look for a better match one byte later only after a shorter one
     unsigned goodLength; // after a match this long, the look one byte later searches a quarter
 };
 
 LevelSettings SettingsFor(CompressionLevel level) {
     switch (level) {
-    case CompressionLevel::Fastest: return {{4, 24}, 0, 0};
-    case CompressionLevel::Fast: return {{10, 64}, 8, 6};
-    case CompressionLevel::Normal: return {{32, 128}, 24, 12};
-    case CompressionLevel::Good: return {{128, 258}, 96, 32};
-    case CompressionLevel::Best: return {{1024, MaxMatch}, MaxMatch, MaxMatch};
+    case CompressionLevel::Fastest:
+        return {{4, 24}, 0, 0};
+    case CompressionLevel::Fast:
+        return {{10, 64}, 8, 6};
+    case CompressionLevel::Normal:
+        return {{32, 128}, 24, 12};
+    case CompressionLevel::Good:
+        return {{128, 258}, 96, 32};
+    case CompressionLevel::Best:
+        return {{1024, MaxMatch}, MaxMatch, MaxMatch};
     }
     return SettingsFor(CompressionLevel::Normal);
 }
 
 // Explicit distances: the length symbol counts from 2, 3 or 4 depending on the distance value.
-unsigned ExplicitLengthBase(uint32_t value) { return value <= 255 ? 2 : value <= 8191 ? 3 : 4; }
-unsigned CacheLengthBase(int slot) { return slot < 2 ? 2 : 3; }
+unsigned ExplicitLengthBase(uint32_t value) {
+    return value <= 255 ? 2 : value <= 8191 ? 3 : 4;
+}
+unsigned CacheLengthBase(int slot) {
+    return slot < 2 ? 2 : 3;
+}
 
 unsigned DistanceClass(uint32_t value) {
     return value < 2 ? value : static_cast<unsigned>(std::bit_width(value));
@@ -131,12 +140,12 @@ Lz77Encoder::Choice Lz77Encoder::BestChoice(const MatchSearchLimits& limits) {
 
     for (int slot = 0; slot < 4; ++slot) {
         const unsigned base = CacheLengthBase(slot);
-        const unsigned length =
-            finder_.MatchLengthAt(distanceCache_[static_cast<size_t>(slot)] + 1, std::min(maxLength, base + 255));
+        const unsigned length = finder_.MatchLengthAt(distanceCache_[static_cast<size_t>(slot)] + 1,
+                                                      std::min(maxLength, base + 255));
         if (length < base) continue;
         const int32_t savings = static_cast<int32_t>(length) * literalPrice_ -
-                                     mainPrice_[CacheSymbol + static_cast<unsigned>(slot)] -
-                                     lengthPrice_[length - base];
+                                mainPrice_[CacheSymbol + static_cast<unsigned>(slot)] -
+                                lengthPrice_[length - base];
         if (savings > best.savings)
             best = {length, slot, distanceCache_[static_cast<size_t>(slot)] + 1, savings};
     }
@@ -150,8 +159,8 @@ Lz77Encoder::Choice Lz77Encoder::BestChoice(const MatchSearchLimits& limits) {
         const unsigned length = std::min(found.length, base + 255);
         const unsigned distanceClass = DistanceClass(value);
         const int32_t cost = mainPrice_[DistanceClassSymbol + distanceClass] +
-                                  static_cast<int32_t>(distanceClass > 1 ? distanceClass - 1 : 0) +
-                                  lengthPrice_[length - base];
+                             static_cast<int32_t>(distanceClass > 1 ? distanceClass - 1 : 0) +
+                             lengthPrice_[length - base];
         const int32_t savings = static_cast<int32_t>(length) * literalPrice_ - cost;
         if (savings > best.savings) best = {length, -1, found.distance, savings};
     }
@@ -232,7 +241,8 @@ void Lz77Encoder::FlushBlock() {
         const unsigned length = lengthCode.Length(s);
         lengthPrice_[s] = static_cast<uint8_t>(length != 0 ? length : MaxCodeBits + 1);
     }
-    if (literalCount != 0) literalPrice_ = static_cast<int32_t>((literalBits + literalCount / 2) / literalCount);
+    if (literalCount != 0)
+        literalPrice_ = static_cast<int32_t>((literalBits + literalCount / 2) / literalCount);
     tokens_.clear();
     DrainOutput();
 }

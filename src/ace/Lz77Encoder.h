@@ -40,10 +40,10 @@ private:
         uint32_t extraBits;
     };
     struct Choice {
-        unsigned length = 0;         // 0: a literal
-        int slot = -1;               // repeated-distance cache slot, or -1 for an explicit distance
+        unsigned length = 0; // 0: a literal
+        int slot = -1;       // repeated-distance cache slot, or -1 for an explicit distance
         uint32_t distance = 0;
-        int32_t savings = 0;    // estimated bits saved against literals
+        int32_t savings = 0; // estimated bits saved against literals
     };
 
     void Encode(bool entryEnds);

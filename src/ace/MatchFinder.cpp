@@ -8,8 +8,8 @@ namespace kuv::ace {
 
 MatchFinder::MatchFinder(unsigned windowBits, unsigned lookaheadBytes)
     : windowSize_(1u << windowBits), lookahead_(lookaheadBytes),
-      buffer_(2 * static_cast<size_t>(windowSize_) + 2 * lookaheadBytes),
-      head_(size_t{1} << HashBits, None), chain_(windowSize_, None) {
+      buffer_(2 * static_cast<size_t>(windowSize_) + 2 * lookaheadBytes), head_(size_t{1} << HashBits, None),
+      chain_(windowSize_, None) {
     assert(windowBits >= 10 && windowBits <= 22);
 }
 
