@@ -58,6 +58,8 @@ public:
 
     const ArchiveInfo& info() const { return info_; }
     const EntryInfo& entry() const { return entry_; }
+    const std::string& volumePath() const { return currentPath_; }
+    unsigned volumeIndex() const { return volumeIndex_; }
 
     Result ReadHeader(EntryInfo& out) {
         return Guard([&] {
@@ -300,7 +302,7 @@ private:
             DrainParts();
             return Result::Error(solidFailure_.code, entry_.name + " cannot be decoded: " + solidFailure_.message);
         }
-        window_.Reserve(entry_.dictionaryBits);
+        window_.Reserve(entry_.dictionaryBits, entry_.size);
         std::unique_ptr<Decoder> decoder = MakeDecoder(entry_.method, EntryStream{*this, window_, entry_.size});
         if (!decoder) {
             DrainParts();
@@ -373,6 +375,8 @@ Archive::~Archive() = default;
 
 const ArchiveInfo& Archive::info() const { return reader_->info(); }
 const EntryInfo& Archive::entry() const { return reader_->entry(); }
+const std::string& Archive::volumePath() const { return reader_->volumePath(); }
+unsigned Archive::volumeIndex() const { return reader_->volumeIndex(); }
 Result Archive::ReadHeader(EntryInfo& entry) { return reader_->ReadHeader(entry); }
 Result Archive::Extract(DataSink* sink) { return reader_->Extract(sink); }
 Result Archive::Skip(SkipMode mode) { return reader_->Skip(mode); }

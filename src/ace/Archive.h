@@ -85,6 +85,9 @@ public:
     const ArchiveInfo& info() const;
     // The entry of the last ReadHeader; its packed size and CRC grow as its parts are read.
     const EntryInfo& entry() const;
+    // The volume being read now, and its index in the set (0 = the first file).
+    const std::string& volumePath() const;
+    unsigned volumeIndex() const;
 
     // Moves to the next entry (skipping what is left of the current one). EndOfArchive when done.
     Result ReadHeader(EntryInfo& entry);

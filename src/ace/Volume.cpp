@@ -38,6 +38,7 @@ public:
     void ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
         if (offset > bytes_.size() || buffer.size() > bytes_.size() - offset)
             Fail(ErrorCode::ReadError, "read past the end of a volume");
+        if (buffer.empty()) return;
         std::memcpy(buffer.data(), bytes_.data() + offset, buffer.size());
     }
 

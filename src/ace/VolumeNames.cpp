@@ -1,7 +1,6 @@
 #include "ace/VolumeNames.h"
 
 #include <cctype>
-#include <cstdio>
 
 namespace kuv::ace {
 namespace {
@@ -34,15 +33,10 @@ bool PrefersUpperCase(const std::string& extension) {
     return upper;
 }
 
-std::string TwoDigits(int value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
-}
-
-std::string ThreeDigits(int value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%03d", value);
+// `value` written with exactly `width` decimal digits (it is below 10^width).
+std::string Digits(int value, int width) {
+    std::string text(static_cast<size_t>(width), '0');
+    for (int i = width - 1; i >= 0; --i, value /= 10) text[static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
     return text;
 }
 
@@ -58,12 +52,12 @@ std::vector<std::string> NextVolumeNames(const std::string& current, const std::
     if (extension.size() == 3 && (extension[0] == 'c' || extension[0] == 'C') && IsDigits(extension, 1)) {
         const int number = std::stoi(extension.substr(1));
         if (number == 99) return {name.stem + "100"};
-        return {name.stem + preferred + TwoDigits(number + 1), name.stem + other + TwoDigits(number + 1)};
+        return {name.stem + preferred + Digits(number + 1, 2), name.stem + other + Digits(number + 1, 2)};
     }
     if (extension.size() == 3 && IsDigits(extension, 0)) {
         const int number = std::stoi(extension);
         if (number == 999) return {};
-        return {name.stem + ThreeDigits(number + 1)};
+        return {name.stem + Digits(number + 1, 3)};
     }
     return {name.stem + preferred + "00", name.stem + other + "00"};
 }

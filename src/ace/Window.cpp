@@ -4,9 +4,11 @@
 
 namespace kuv::ace {
 
-void Window::Reserve(unsigned dictionaryBits) {
+void Window::Reserve(unsigned dictionaryBits, uint64_t upcomingBytes) {
     const unsigned bits = std::clamp(dictionaryBits, MinDictionaryBits, MaxDictionaryBits);
-    const size_t wanted = size_t{1} << bits;
+    const uint64_t reachable = total_ + std::min<uint64_t>(upcomingBytes, uint64_t{1} << MaxDictionaryBits);
+    size_t wanted = size_t{1} << MinDictionaryBits;
+    while (wanted < (size_t{1} << bits) && wanted < reachable) wanted *= 2;
     if (wanted <= buffer_.size()) return;
     // Re-lay the held history at the positions it takes in the larger ring.
     std::vector<uint8_t> larger(wanted);

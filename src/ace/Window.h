@@ -16,9 +16,10 @@ public:
 
     Window() { Reserve(MinDictionaryBits); }
 
-    // Makes room for at least 2^dictionaryBits bytes of history (clamped to the format's limits),
-    // keeping what is already there.
-    void Reserve(unsigned dictionaryBits);
+    // Makes room for 2^dictionaryBits bytes of history (clamped to the format's limits), keeping
+    // what is already there. No match can reach further back than everything ever written, so
+    // the room stays smaller while the history plus `upcomingBytes` is smaller.
+    void Reserve(unsigned dictionaryBits, uint64_t upcomingBytes = UINT64_MAX);
 
     void Put(uint8_t byte) {
         buffer_[static_cast<size_t>(total_) & mask_] = byte;

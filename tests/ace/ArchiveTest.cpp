@@ -109,4 +109,301 @@ TEST(Archive, FindsTheMainHeaderBehindFrontData) {
     EXPECT_EQ(all[0].content, "hello world\r\n");
 }
 
+constexpr uint16_t MultiVolume = 0x0800, Solid = 0x8000;
+constexpr uint16_t ContinuedFromPrevious = 0x1000, ContinuesInNext = 0x2000, EncryptedFlag = 0x4000, SolidEntry = 0x8000;
+
+// Records what the reader told its caller, and answers as told.
+struct Recorder : ArchiveEvents {
+    std::vector<std::string> nextVolumes;
+    std::vector<std::string> missingVolumes;
+    size_t dataBytes = 0;
+    Verdict nextVolumeAnswer = Verdict::Continue;
+    size_t stopAfterBytes = SIZE_MAX;
+    MemoryVolumeOpener* insertOnMissing = nullptr; // "inserts the disk" when asked
+    std::vector<uint8_t> insertedVolume;
+
+    Verdict OnData(std::span<const uint8_t> bytes) override {
+        dataBytes += bytes.size();
+        return dataBytes >= stopAfterBytes ? Verdict::Stop : Verdict::Continue;
+    }
+    Verdict OnNextVolume(const std::string& path) override {
+        nextVolumes.push_back(path);
+        return nextVolumeAnswer;
+    }
+    Verdict OnMissingVolume(std::string& path) override {
+        missingVolumes.push_back(path);
+        if (!insertOnMissing || missingVolumes.size() > 1) return Verdict::Stop;
+        insertOnMissing->Add(path, insertedVolume);
+        return Verdict::Continue;
+    }
+};
+
+const std::string SplitText = "hello world, split across three volumes of a set\r\n";
+
+// set.ace, set.c00, set.c01: a directory, a text split over all three volumes, then a small
+// LZ77 entry that may copy from the split one (solid).
+void AddSplitSet(MemoryVolumeOpener& volumes, uint16_t extraMainFlags = Solid) {
+    const uint16_t mainFlags = MultiVolume | extraMainFlags;
+    FileBlock part = StoredFile("dir\\a.txt", SplitText);
+    const uint32_t wholeCrc = part.crc32;
+    const std::string pieces[] = {SplitText.substr(0, 20), SplitText.substr(20, 20), SplitText.substr(40)};
+    const uint16_t partFlags[] = {ContinuesInNext, ContinuedFromPrevious | ContinuesInNext, ContinuedFromPrevious};
+    const char* names[] = {"set.ace", "set.c00", "set.c01"};
+    for (int i = 0; i < 3; ++i) {
+        ArchiveBuilder volume(mainFlags, static_cast<uint8_t>(i));
+        if (i == 0) volume.Add(Directory("dir"));
+        part.packed = Bytes(pieces[i]);
+        part.flags = static_cast<uint16_t>(0x0001 | SolidEntry | partFlags[i]);
+        part.crc32 = i == 2 ? wholeCrc : 0x12345678; // only the last part's CRC counts
+        volume.Add(part);
+        if (i == 2) volume.Add(StoredFile("tail.txt", "end"));
+        volumes.Add(names[i], volume.bytes());
+    }
+}
+
+TEST(Archive, ExtractsEntriesSplitAcrossVolumes) {
+    MemoryVolumeOpener volumes;
+    AddSplitSet(volumes);
+    Recorder events;
+    auto archive = OpenMemory(volumes, "set.ace", &events);
+    EXPECT_TRUE(archive->info().IsMultiVolume());
+    auto all = ExtractAll(*archive);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_TRUE(all[0].result.ok());
+    EXPECT_EQ(all[1].name, "dir\\a.txt");
+    EXPECT_TRUE(all[1].result.ok()) << all[1].result.message;
+    EXPECT_EQ(all[1].content, SplitText);
+    EXPECT_EQ(all[2].content, "end");
+    EXPECT_EQ(events.nextVolumes, (std::vector<std::string>{"set.c00", "set.c01"}));
+    EXPECT_EQ(archive->volumePath(), "set.c01");
+    EXPECT_EQ(archive->volumeIndex(), 2u);
+    EXPECT_EQ(events.dataBytes, SplitText.size() + 3);
+}
+
+TEST(Archive, ListsSplitEntriesWithTheirWholePackedSize) {
+    MemoryVolumeOpener volumes;
+    AddSplitSet(volumes);
+    auto archive = OpenMemory(volumes, "set.ace");
+    EntryInfo entry;
+    ASSERT_TRUE(archive->ReadHeader(entry).ok());
+    ASSERT_TRUE(archive->ReadHeader(entry).ok());
+    EXPECT_EQ(entry.packedSize, 20u);
+    ASSERT_TRUE(archive->Skip(SkipMode::PassOver).ok());
+    EXPECT_EQ(archive->entry().packedSize, SplitText.size());
+    EXPECT_EQ(archive->entry().lastVolume, 2u);
+    ASSERT_TRUE(archive->ReadHeader(entry).ok());
+    EXPECT_EQ(entry.firstVolume, 2u);
+    EXPECT_EQ(archive->ReadHeader(entry).code, ErrorCode::EndOfArchive);
+}
+
+TEST(Archive, ReportsAMissingMiddleVolumeAndStops) {
+    MemoryVolumeOpener volumes;
+    AddSplitSet(volumes);
+    volumes.Remove("set.c00");
+    Recorder events;
+    auto archive = OpenMemory(volumes, "set.ace", &events);
+    auto all = ExtractAll(*archive);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[1].result.code, ErrorCode::MissingVolume);
+    EXPECT_EQ(events.missingVolumes, (std::vector<std::string>{"set.c00"}));
+    EntryInfo entry;
+    EXPECT_EQ(archive->ReadHeader(entry).code, ErrorCode::MissingVolume); // the set cannot go on
+}
+
+TEST(Archive, TriesAgainWhenTheCallerSuppliesTheMissingVolume) {
+    MemoryVolumeOpener volumes;
+    AddSplitSet(volumes);
+    Recorder events;
+    // Take c00 away; the recorder puts it back when asked, as a user inserting a disk would.
+    MemoryVolumeOpener partial;
+    AddSplitSet(partial);
+    partial.Remove("set.c00");
+    Result error;
+    const std::unique_ptr<VolumeFile> c00 = volumes.Open("set.c00", error);
+    events.insertedVolume.resize(static_cast<size_t>(c00->size()));
+    c00->ReadAt(0, events.insertedVolume);
+    events.insertOnMissing = &partial;
+    auto archive = OpenMemory(partial, "set.ace", &events);
+    auto all = ExtractAll(*archive);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].content, SplitText);
+    EXPECT_EQ(events.missingVolumes.size(), 1u);
+}
+
+TEST(Archive, StopsWhenTheCallerDeclinesTheNextVolumeOrTheData) {
+    MemoryVolumeOpener volumes;
+    AddSplitSet(volumes);
+    Recorder declines;
+    declines.nextVolumeAnswer = Verdict::Stop;
+    auto archive = OpenMemory(volumes, "set.ace", &declines);
+    auto all = ExtractAll(*archive);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[1].result.code, ErrorCode::Cancelled);
+
+    Recorder stops;
+    stops.stopAfterBytes = 1;
+    archive = OpenMemory(volumes, "set.ace", &stops);
+    EntryInfo entry;
+    ASSERT_TRUE(archive->ReadHeader(entry).ok());
+    ASSERT_TRUE(archive->ReadHeader(entry).ok());
+    EXPECT_EQ(archive->Test().code, ErrorCode::Cancelled);
+}
+
+TEST(Archive, RefusesAVolumeWithTheWrongNumber) {
+    MemoryVolumeOpener volumes;
+    AddSplitSet(volumes);
+    Result error;
+    auto c01 = volumes.Open("set.c01", error);
+    std::vector<uint8_t> bytes(static_cast<size_t>(c01->size()));
+    c01->ReadAt(0, bytes);
+    volumes.Add("set.c00", bytes); // volume 2 where volume 1 belongs
+    auto archive = OpenMemory(volumes, "set.ace");
+    auto all = ExtractAll(*archive);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[1].result.code, ErrorCode::MissingVolume);
+}
+
+TEST(Archive, SolidEntriesCopyFromEarlierStoredEntries) {
+    // The LZ77 sample's stream needs no history; decode it after a stored entry in a solid
+    // archive, then skip in between: the window must still be right for the CRC to match.
+    const auto lz = Hex(Lz77Sample);
+    FileBlock lzEntry;
+    lzEntry.name = "b.txt";
+    lzEntry.packed.assign(lz.begin() + 71, lz.end());
+    lzEntry.originalSize = 26;
+    lzEntry.crc32 = 0xEBE5C6D6;
+    lzEntry.method = 1;
+    lzEntry.flags = 0x0001 | SolidEntry;
+    FileBlock first = StoredFile("a.txt", "some stored text");
+    first.flags |= SolidEntry;
+    ArchiveBuilder builder(Solid);
+    builder.Add(first).Add(lzEntry);
+    MemoryVolumeOpener volumes;
+    volumes.Add("s.ace", builder.bytes());
+    auto archive = OpenMemory(volumes, "s.ace");
+    EXPECT_TRUE(archive->info().IsSolid());
+    EntryInfo entry;
+    ASSERT_TRUE(archive->ReadHeader(entry).ok());
+    ASSERT_TRUE(archive->ReadHeader(entry).ok()); // skips a.txt by decoding it
+    Collector sink;
+    EXPECT_TRUE(archive->Extract(&sink).ok());
+    EXPECT_EQ(std::string(sink.bytes.begin(), sink.bytes.end()), "abcabcabcabcabcabcabcabc\r\n");
+
+    // Passing over the stored entry without decoding makes the later one undecodable.
+    archive = OpenMemory(volumes, "s.ace");
+    ASSERT_TRUE(archive->ReadHeader(entry).ok());
+    ASSERT_TRUE(archive->Skip(SkipMode::PassOver).ok());
+    ASSERT_TRUE(archive->ReadHeader(entry).ok());
+    EXPECT_FALSE(archive->Test().ok());
+}
+
+TEST(Archive, ReportsEncryptedEntriesAndWhatFollowsThemInASolidArchive) {
+    FileBlock secret = StoredFile("secret.txt", "xxxxxxxx");
+    secret.flags |= EncryptedFlag | SolidEntry;
+    FileBlock after = StoredFile("after.txt", "plain");
+    after.flags |= SolidEntry;
+    MemoryVolumeOpener volumes;
+    volumes.Add("e.ace", ArchiveBuilder(Solid).Add(secret).Add(after).bytes());
+    volumes.Add("n.ace", ArchiveBuilder().Add(secret).Add(StoredFile("after.txt", "plain")).bytes());
+    auto solid = ExtractAll(*OpenMemory(volumes, "e.ace"));
+    ASSERT_EQ(solid.size(), 2u);
+    EXPECT_EQ(solid[0].result.code, ErrorCode::Encrypted);
+    EXPECT_EQ(solid[0].content, "");
+    EXPECT_EQ(solid[1].result.code, ErrorCode::Encrypted);
+    auto nonSolid = ExtractAll(*OpenMemory(volumes, "n.ace"));
+    ASSERT_EQ(nonSolid.size(), 2u);
+    EXPECT_EQ(nonSolid[0].result.code, ErrorCode::Encrypted);
+    EXPECT_TRUE(nonSolid[1].result.ok());
+}
+
+TEST(Archive, PassesOverCommentsRecoveryRecordsAndUnknownBlocks) {
+    // Main header with an AV string and a comment, an entry with a comment and NT security
+    // data, a recovery record and an unknown block type with a data area.
+    std::vector<uint8_t> main{0};
+    ArchiveBuilder::Put(main, 0x1000 | 0x0002 | 0x2000, 2);
+    for (char c : std::string_view("**ACE**")) main.push_back(static_cast<uint8_t>(c));
+    main.insert(main.end(), {10, 20, 2, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 3, 'A', 'V', '!'});
+    ArchiveBuilder::Put(main, 4, 2);
+    main.insert(main.end(), {9, 9, 9, 9, 0xEE}); // a packed comment, then a reserved byte
+    std::vector<uint8_t> file{1};
+    const std::string content = "data";
+    ArchiveBuilder::Put(file, 0x0001 | 0x0002 | 0x0400, 2);
+    ArchiveBuilder::Put(file, content.size(), 4);
+    ArchiveBuilder::Put(file, content.size(), 4);
+    ArchiveBuilder::Put(file, 0, 4);
+    ArchiveBuilder::Put(file, 0x20, 4);
+    ArchiveBuilder::Put(file, Crc32::Of(Bytes(content)), 4);
+    file.insert(file.end(), {0, 3, 10, 0, 0, 0, 5, 0, 'c', '.', 't', 'x', 't', 2, 0, 7, 7, 3, 0, 1, 2, 3});
+    std::vector<uint8_t> recovery{2};
+    ArchiveBuilder::Put(recovery, 0x0001, 2);
+    ArchiveBuilder::Put(recovery, 6, 4);
+    std::vector<uint8_t> unknown{9};
+    ArchiveBuilder::Put(unknown, 0x0001, 2);
+    ArchiveBuilder::Put(unknown, 2, 4);
+
+    MemoryVolumeOpener volumes;
+    std::vector<uint8_t> out;
+    auto block = [&](const std::vector<uint8_t>& header) {
+        ArchiveBuilder::Put(out, Crc32::HeaderCheck(header), 2);
+        ArchiveBuilder::Put(out, header.size(), 2);
+        out.insert(out.end(), header.begin(), header.end());
+    };
+    block(main);
+    block(file);
+    out.insert(out.end(), content.begin(), content.end());
+    block(recovery);
+    out.insert(out.end(), 6, 0xAA);
+    block(unknown);
+    out.insert(out.end(), 2, 0xBB);
+    volumes.Add("c.ace", out);
+    auto archive = OpenMemory(volumes, "c.ace");
+    EXPECT_EQ(archive->info().main.avString, "AV!");
+    EXPECT_EQ(archive->info().main.commentSize, 4u);
+    auto entries = ExtractAll(*archive);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "c.txt");
+    EXPECT_TRUE(entries[0].result.ok()) << entries[0].result.message;
+    EXPECT_EQ(entries[0].content, "data");
+}
+
+TEST(Archive, RejectsDamagedHeaders) {
+    const auto good = Hex(StoredSample);
+    struct Case {
+        const char* what;
+        size_t offset;
+        uint8_t value;
+        ErrorCode expected;
+    };
+    const Case cases[] = {
+        {"file header check value", 31, 0x00, ErrorCode::DamagedHeader},
+        {"main header check value", 0, 0x00, ErrorCode::DamagedHeader},
+        {"64-bit flag on a 32-bit header", 36, 0x05, ErrorCode::DamagedHeader},
+        {"name length past the header", 64, 0x40, ErrorCode::DamagedHeader},
+        {"packed size past the volume", 38, 0x0E, ErrorCode::DamagedHeader},
+        {"stored data changed", 75, 'X', ErrorCode::CrcError},
+    };
+    for (const Case& testCase : cases) {
+        auto bytes = good;
+        bytes[testCase.offset] = testCase.value;
+        // Keep the check value right where the test is about a field, not the check itself.
+        const bool fixCheck = testCase.offset != 0 && testCase.offset != 31 && testCase.offset < 71;
+        if (fixCheck) {
+            const std::span<const uint8_t> header(bytes.data() + 35, 36);
+            const uint16_t check = Crc32::HeaderCheck(header);
+            bytes[31] = static_cast<uint8_t>(check);
+            bytes[32] = static_cast<uint8_t>(check >> 8);
+        }
+        MemoryVolumeOpener volumes;
+        volumes.Add("d.ace", bytes);
+        std::unique_ptr<Archive> archive;
+        Result result = Archive::Open("d.ace", archive, nullptr, &volumes);
+        if (result.ok()) {
+            auto all = ExtractAll(*archive);
+            ASSERT_FALSE(all.empty());
+            result = all.back().result;
+        }
+        EXPECT_EQ(result.code, testCase.expected) << testCase.what << ": " << result.message;
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "ace/HuffmanDecoder.h"
 #include "ace/Lz77Decoder.h"
 #include "ace/Result.h"
+#include "ace/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,26 @@ TEST(Lz77Decoder, EndsCorruptStreamsWithAnError) {
             }
         },
         Failure);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Window, GrowsOnlyAsFarAsHistoryCanReachAndKeepsIt) {
+    Window window;
+    window.Reserve(20, 3000); // a 1 MiB dictionary, but only 3000 bytes will ever be written
+    EXPECT_EQ(window.size(), 4096u);
+    for (int i = 0; i < 3000; ++i) window.Put(static_cast<uint8_t>(i));
+    EXPECT_TRUE(window.CanReach(3000));
+    EXPECT_FALSE(window.CanReach(3001));
+    window.Reserve(20, 100000); // the next entry is larger: the history moves into a larger ring
+    EXPECT_EQ(window.size(), 131072u);
+    EXPECT_EQ(window.Back(1), static_cast<uint8_t>(2999));
+    EXPECT_EQ(window.Back(3000), 0u);
+    window.Reserve(30, UINT64_MAX); // dictionary sizes are capped at 4 MiB
+    EXPECT_EQ(window.size(), size_t{1} << 22);
+    EXPECT_EQ(window.Back(2), static_cast<uint8_t>(2998));
 }
 
 } // namespace

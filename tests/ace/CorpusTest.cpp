@@ -122,4 +122,69 @@ TEST(Corpus, EveryMemberEndsAsTheManifestSays) {
                 exact, decodable, errorsMatched, errorRows, waitingForV2);
 }
 
+// Every entry's outcome for an archive held in memory: its SHA-256, or the error it ended in.
+std::vector<std::string> Fingerprint(const std::vector<uint8_t>& bytes, bool& sawError) {
+    MemoryVolumeOpener volumes;
+    volumes.Add("x.ace", bytes);
+    std::vector<std::string> entries;
+    std::unique_ptr<Archive> archive;
+    sawError = !Archive::Open("x.ace", archive, nullptr, &volumes).ok();
+    if (sawError) return entries;
+    EntryInfo entry;
+    Result header;
+    while ((header = archive->ReadHeader(entry)).ok()) {
+        HashSink sink;
+        const Result result = archive->Extract(&sink);
+        if (!result.ok()) sawError = true;
+        entries.push_back(result.ok() ? sink.sha.Hex() : std::string("error"));
+    }
+    if (header.code != ErrorCode::EndOfArchive) sawError = true;
+    return entries;
+}
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Corpus, TruncatedAndBitFlippedCopiesEndInErrorsNotWrongData) {
+    if (!std::filesystem::exists(CorpusDir / "MANIFEST.tsv"))
+        GTEST_SKIP() << "the shared ACE corpus is not at " << CorpusDir << "; corpus tests need it";
+    uint32_t random = 12345;
+    const auto next = [&random] { return random = random * 1103515245u + 12345u; };
+    int copies = 0;
+    for (const auto& [archiveName, rows] : ReadManifest()) {
+        const auto original = ReadBytes(CorpusDir / archiveName);
+        if (original.size() > 200000 || archiveName.rfind("damaged/", 0) == 0) continue;
+        bool originalError = false;
+        const auto expected = Fingerprint(original, originalError);
+        for (int i = 0; i < 5; ++i) {
+            const size_t length = static_cast<size_t>(next() % original.size());
+            bool sawError = false;
+            const auto entries =
+                Fingerprint(std::vector<uint8_t>(original.begin(), original.begin() + static_cast<long>(length)), sawError);
+            // The format has no end marker: a cut between two entries reads as a shorter archive.
+            const bool shorterArchive = entries.size() < expected.size() &&
+                                        std::equal(entries.begin(), entries.end(), expected.begin());
+            EXPECT_TRUE(sawError || shorterArchive) << archiveName << " cut to " << length << " bytes";
+            ++copies;
+        }
+        for (int i = 0; i < 8; ++i) {
+            auto flipped = original;
+            const size_t at = next() % flipped.size();
+            flipped[at] ^= static_cast<uint8_t>(1u << (next() % 8));
+            bool sawError = false;
+            const auto entries = Fingerprint(flipped, sawError);
+            // A flip in an unused bit may change nothing; a flip must never yield different bytes.
+            for (size_t e = 0; e < entries.size() && e < expected.size(); ++e) {
+                if (entries[e] != "error") {
+                    EXPECT_EQ(entries[e], expected[e]) << archiveName << " flip at " << at;
+                }
+            }
+            ++copies;
+        }
+    }
+    std::printf("corpus: %d damaged copies read without a crash\n", copies);
+}
+
 } // namespace

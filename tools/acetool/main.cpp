@@ -141,7 +141,10 @@ int Process(Archive& archive, Progress& progress, Extractor* extractor) {
         progress.End();
         ++count;
         if (done.ok()) {
-            std::printf("%s %s\n", extractor ? "extracted" : "ok", entry.name.c_str());
+            if (extractor)
+                std::printf("extracted %s\n", extractor->lastPath().empty() ? "." : extractor->lastPath().c_str());
+            else
+                std::printf("ok %s\n", entry.name.c_str());
             continue;
         }
         ++failed;
