@@ -44,7 +44,7 @@ else
     collect "$input/text" 35000000 1 /usr/share/man /usr/share/doc -name '*.gz' -size +2k
     collect "$input/source" 35000000 0 /usr/include -name '*.h'
     collect "$input/binary" 35000000 0 /usr/lib/x86_64-linux-gnu /usr/bin -name '*.so*' -size +100k
-    collect "$input/compressed" 15000000 0 /usr/share -name '*.png' -o -name '*.jpg' -o -name '*.gz' -o -name '*.xz'
+    collect "$input/compressed" 15000000 0 /usr/share \( -name '*.png' -o -name '*.jpg' -o -name '*.gz' -o -name '*.xz' \)
     if [ -n "${INPUT_DIR:-}" ]; then rm -rf "$INPUT_DIR" && cp -r "$input" "$INPUT_DIR"; fi
 fi
 size=$(du -sbL "$input" | cut -f1)

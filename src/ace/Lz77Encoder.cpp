@@ -37,7 +37,7 @@ LevelSettings SettingsFor(CompressionLevel level) {
     case CompressionLevel::Fast:
         return {{10, 64}, 8, 6};
     case CompressionLevel::Normal:
-        return {{32, 128}, 24, 12};
+        return {{16, 128}, 16, 8};
     case CompressionLevel::Good:
         return {{128, 258}, 96, 32};
     case CompressionLevel::Best:
