@@ -9,6 +9,7 @@
 #
 #   bench/ace/compare-gzip.sh [ACETOOL] [RUNS]        default: build/release/tools/acetool/acetool, 3
 #   BIG=1 bench/ace/compare-gzip.sh                   also: peak RSS extracting a multi-gigabyte set
+#   INPUT_DIR=/tmp/ace-bench-input ...                keep the collected input there for later runs
 set -euo pipefail
 acetool=$(realpath "${1:-build/release/tools/acetool/acetool}")
 runs=${2:-3}
@@ -37,43 +38,48 @@ collect() {
 }
 
 input=$work/input
-collect "$input/text" 35000000 1 /usr/share/man /usr/share/doc -name '*.gz' -size +2k
-collect "$input/source" 35000000 0 /usr/include -name '*.h'
-collect "$input/binary" 35000000 0 /usr/lib/x86_64-linux-gnu /usr/bin -name '*.so*' -size +100k
-collect "$input/compressed" 15000000 0 /usr/share -name '*.png' -o -name '*.jpg' -o -name '*.gz' -o -name '*.xz'
-size=$(du -sb "$input" | cut -f1)
-echo "input: $((size / 1000000)) MB in $(find "$input" -type f | wc -l) files"
+if [ -n "${INPUT_DIR:-}" ] && [ -d "$INPUT_DIR/text" ]; then
+    ln -s "$(realpath "$INPUT_DIR")" "$input"
+else
+    collect "$input/text" 35000000 1 /usr/share/man /usr/share/doc -name '*.gz' -size +2k
+    collect "$input/source" 35000000 0 /usr/include -name '*.h'
+    collect "$input/binary" 35000000 0 /usr/lib/x86_64-linux-gnu /usr/bin -name '*.so*' -size +100k
+    collect "$input/compressed" 15000000 0 /usr/share \( -name '*.png' -o -name '*.jpg' -o -name '*.gz' -o -name '*.xz' \)
+    if [ -n "${INPUT_DIR:-}" ]; then rm -rf "$INPUT_DIR" && cp -r "$input" "$INPUT_DIR"; fi
+fi
+size=$(du -sbL "$input" | cut -f1)
+echo "input: $((size / 1000000)) MB in $(find -L "$input" -type f | wc -l) files"
 
-tar -C "$work" -cf "$work/input.tar" input
+tar -C "$work" -chf "$work/input.tar" input
 
-seconds() { # runs a command, prints its wall-clock seconds
-    local start end
-    start=$(date +%s.%N)
-    "$@" > /dev/null
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
+# Runs a command with its output to the null device; sets `cpu` to its user + system seconds
+# (CPU time, so that other work on a shared machine does not skew the ratios) and `rss` to its
+# peak resident set in KB.
+measure() {
+    /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" > /dev/null
+    cpu=$(awk '{ print $1 + $2 }' "$work/time")
+    rss=$(awk '{ print $3 }' "$work/time")
 }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (b > 0 ? a / b : 0) }'; }
 
-declare -a enc_time dec_time size_ratio solid_size_ratio rss
+declare -a enc_time dec_time size_ratio solid_size_ratio solid_time peak
 gzip -9 -c "$work/input.tar" > "$work/input9.gz"
 gz9=$(stat -c %s "$work/input9.gz")
 for run in $(seq "$runs"); do
-    rm -rf "$work"/out* "$work"/*.ace "$work"/*.c[0-9][0-9]
-    t_gz6=$(seconds sh -c "gzip -6 -c '$work/input.tar' > '$work/input6.gz'")
-    t_ace=$(seconds sh -c "cd '$work' && '$acetool' c '$work/plain.ace' input")
-    seconds sh -c "cd '$work' && '$acetool' c --solid '$work/solid.ace' input" > /dev/null
-    t_gunzip=$(seconds sh -c "gzip -dc '$work/input6.gz' > '$work/out.tar'")
+    rm -rf "$work"/out* "$work"/*.ace
+    measure sh -c "gzip -6 -c '$work/input.tar' > '$work/input6.gz'"; t_gz6=$cpu
+    measure sh -c "cd '$work' && exec '$acetool' c '$work/plain.ace' input"; t_ace=$cpu
+    measure sh -c "cd '$work' && exec '$acetool' c --solid '$work/solid.ace' input"; t_solid=$cpu
+    measure sh -c "gzip -dc '$work/input6.gz' > '$work/out.tar'"; t_gunzip=$cpu
     mkdir "$work/out"
-    rss_kb=$( { /usr/bin/time -f '%M' "$acetool" x "$work/plain.ace" "$work/out" > /dev/null; } 2>&1 | tail -1)
-    rm -rf "$work/out" && mkdir "$work/out"
-    t_x=$(seconds "$acetool" x "$work/plain.ace" "$work/out")
-    diff -r "$input" "$work/out/input" > /dev/null || { echo "extracted content differs" >&2; exit 1; }
-    enc_time+=("$(echo "$t_ace / $t_gz6" | bc -l)")
-    dec_time+=("$(echo "$t_x / $t_gunzip" | bc -l)")
-    size_ratio+=("$(echo "$(stat -c %s "$work/plain.ace") / $gz9" | bc -l)")
-    solid_size_ratio+=("$(echo "$(stat -c %s "$work/solid.ace") / $gz9" | bc -l)")
-    rss+=("$rss_kb")
-    printf 'run %d: gzip -6 %.2fs, acetool c %.2fs, gzip -dc %.2fs, acetool x %.2fs\n' "$run" "$t_gz6" "$t_ace" "$t_gunzip" "$t_x"
+    measure "$acetool" x "$work/plain.ace" "$work/out"; t_x=$cpu; peak+=("$rss")
+    diff -r "$input/" "$work/out/input" > /dev/null || { echo "extracted content differs" >&2; exit 1; }
+    enc_time+=("$(ratio "$t_ace" "$t_gz6")")
+    solid_time+=("$(ratio "$t_solid" "$t_gz6")")
+    dec_time+=("$(ratio "$t_x" "$t_gunzip")")
+    size_ratio+=("$(ratio "$(stat -c %s "$work/plain.ace")" "$gz9")")
+    solid_size_ratio+=("$(ratio "$(stat -c %s "$work/solid.ace")" "$gz9")")
+    echo "run $run (CPU seconds): gzip -6 $t_gz6, acetool c $t_ace, acetool c --solid $t_solid, gzip -dc $t_gunzip, acetool x $t_x"
 done
 
 spread() { # label, goal, values...: median and range
@@ -88,7 +94,8 @@ spread "decode time acetool x / gzip -dc" "<= 1.3" "${dec_time[@]}"
 spread "encode size acetool c / gzip -9" "<= 1.0" "${size_ratio[@]}"
 spread "encode size acetool c --solid / gzip -9" "<= 1.0" "${solid_size_ratio[@]}"
 spread "encode time acetool c / gzip -6" "<= 2.0" "${enc_time[@]}"
-spread "peak RSS of acetool x, MB (dictionary 1 MiB)" "<= 17" "$(printf '%s\n' "${rss[@]}" | awk '{ print $1 / 1024 }')"
+spread "encode time acetool c --solid / gzip -6" "<= 2.0" "${solid_time[@]}"
+spread "peak RSS of acetool x, MB (dictionary 1 MiB)" "<= 17" $(printf '%s\n' "${peak[@]}" | awk '{ print $1 / 1024 }')
 
 if [ "${BIG:-0}" = 1 ]; then
     # A multi-gigabyte solid set of several hundred volumes: peak RSS must not grow with it.
@@ -97,6 +104,6 @@ if [ "${BIG:-0}" = 1 ]; then
     (cd "$work" && find big/ -maxdepth 1 -type l | sort | xargs "$acetool" c --solid --level fastest --volumes 300 "$work/big.ace" > /dev/null)
     echo "big set: $(du -cb "$work"/big.* | tail -1 | cut -f1) bytes in $(ls "$work"/big.* | wc -l) volumes"
     rm -rf "$work/out" && mkdir "$work/out"
-    big_rss=$( { /usr/bin/time -f "%M" "$acetool" x "$work/big.ace" "$work/out" > /dev/null; } 2>&1 | tail -1)
-    echo "peak RSS of acetool x on the big set: $((big_rss / 1024)) MB"
+    measure "$acetool" x "$work/big.ace" "$work/out"
+    echo "peak RSS of acetool x on the big set: $((rss / 1024)) MB ($cpu CPU seconds)"
 fi

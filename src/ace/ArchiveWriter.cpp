@@ -20,7 +20,7 @@ namespace {
 constexpr uint8_t VersionToExtract = 10; // stored and ACE 1.0 LZ77 entries only
 constexpr uint8_t VersionToExtractBlocked = 20;
 constexpr uint8_t VersionCreated = 20;
-constexpr uint8_t HostWin32 = 2;         // backslash paths and DOS attributes
+constexpr uint8_t HostWin32 = 2; // backslash paths and DOS attributes
 constexpr uint8_t MethodStored = 0;
 constexpr uint8_t MethodLz77 = 1;
 constexpr uint8_t MethodBlocked = 2;
@@ -58,16 +58,19 @@ private:
 
 class DiskSource : public EntrySource {
 public:
-    explicit DiskSource(const std::filesystem::path& path) : path_(path), file_(std::fopen(path.c_str(), "rb")) {
+    explicit DiskSource(const std::filesystem::path& path)
+        : path_(path), file_(std::fopen(path.c_str(), "rb")) {
         if (!file_) Fail(ErrorCode::CannotOpen, "cannot open " + path.string());
     }
     size_t Read(std::span<uint8_t> buffer) override {
         const size_t count = std::fread(buffer.data(), 1, buffer.size(), file_.get());
-        if (count == 0 && std::ferror(file_.get())) Fail(ErrorCode::ReadError, "cannot read " + path_.string());
+        if (count == 0 && std::ferror(file_.get()))
+            Fail(ErrorCode::ReadError, "cannot read " + path_.string());
         return count;
     }
     void Rewind() override {
-        if (std::fseek(file_.get(), 0, SEEK_SET) != 0) Fail(ErrorCode::ReadError, "cannot reread " + path_.string());
+        if (std::fseek(file_.get(), 0, SEEK_SET) != 0)
+            Fail(ErrorCode::ReadError, "cannot reread " + path_.string());
     }
 
 private:
@@ -82,7 +85,8 @@ void WriteAll(std::FILE* file, std::span<const uint8_t> bytes, const std::string
 
 uint32_t DosTimeOf(std::filesystem::file_time_type time) {
     const auto system = std::chrono::file_clock::to_sys(time);
-    return DosTimeFromUnix(std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count());
+    return DosTimeFromUnix(
+        std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count());
 }
 
 template <typename Action> Result Guarded(Action action) {
@@ -111,7 +115,9 @@ uint32_t DosTimeFromUnix(int64_t seconds) {
 }
 
 Result StoredName(const std::string& name, std::string& stored) {
-    auto refuse = [&](const char* why) { return Result::Error(ErrorCode::BadUsage, "entry name \"" + name + "\" " + why); };
+    auto refuse = [&](const char* why) {
+        return Result::Error(ErrorCode::BadUsage, "entry name \"" + name + "\" " + why);
+    };
     if (name.empty()) return refuse("is empty");
     if (name.size() > MaxNameBytes) return refuse("is too long");
     if (name.find('\0') != std::string::npos) return refuse("contains a NUL byte");
@@ -166,16 +172,19 @@ public:
     std::vector<std::string> Finish() {
         std::vector<PlannedEntry> planned;
         for (const Entry& entry : entries_)
-            planned.push_back({FileHeaderBytes(entry.header.name.size(), (entry.header.flags & BlockFlag::Sizes64) != 0),
-                               entry.header.packedSize});
+            planned.push_back(
+                {FileHeaderBytes(entry.header.name.size(), (entry.header.flags & BlockFlag::Sizes64) != 0),
+                 entry.header.packedSize});
         uint64_t volumeSize = options_.volumeSize;
-        if (options_.volumeCount > 1) volumeSize = VolumeSizeForCount(planned, MainHeaderBytes, options_.volumeCount);
+        if (options_.volumeCount > 1)
+            volumeSize = VolumeSizeForCount(planned, MainHeaderBytes, options_.volumeCount);
         const VolumePlan plan = PlanVolumes(planned, MainHeaderBytes, volumeSize);
 
         std::vector<std::string> paths{path_};
         while (paths.size() < plan.volumeCount) {
             const auto next = NextVolumeNames(paths.back(), path_);
-            if (next.empty()) Fail(ErrorCode::BadUsage, "more volumes than the names .c00 to .999 can number");
+            if (next.empty())
+                Fail(ErrorCode::BadUsage, "more volumes than the names .c00 to .999 can number");
             paths.push_back(next.front());
         }
 
@@ -187,7 +196,8 @@ public:
         main.versionToExtract = anyBlocked ? VersionToExtractBlocked : VersionToExtract;
         main.versionCreated = VersionCreated;
         main.hostOs = HostWin32;
-        main.timeCreated = options_.timeCreated != 0 ? options_.timeCreated : DosTimeFromUnix(std::time(nullptr));
+        main.timeCreated =
+            options_.timeCreated != 0 ? options_.timeCreated : DosTimeFromUnix(std::time(nullptr));
 
         size_t part = 0;
         for (unsigned volume = 0; volume < plan.volumeCount; ++volume) {
@@ -248,7 +258,8 @@ private:
                 Spool(std::span(buffer_).first(count));
                 again += count;
             }
-            if (again != size) Fail(ErrorCode::ReadError, "entry " + header.name + " changed while it was read");
+            if (again != size)
+                Fail(ErrorCode::ReadError, "entry " + header.name + " changed while it was read");
             header.compressionType = MethodStored;
         } else if (!compress) {
             while (const size_t count = source.Read(buffer_)) {
@@ -341,7 +352,8 @@ Result ArchiveWriter::AddFile(const std::filesystem::path& source, const std::st
     if (!impl_ || impl_->broken()) return Unusable(impl_.get());
     return Guarded([&] {
         const auto status = std::filesystem::status(source);
-        if (!std::filesystem::is_regular_file(status)) Fail(ErrorCode::CannotOpen, source.string() + " is not a file");
+        if (!std::filesystem::is_regular_file(status))
+            Fail(ErrorCode::CannotOpen, source.string() + " is not a file");
         uint32_t attributes = ArchiveAttribute;
         if ((status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
             attributes |= ReadOnlyAttribute;
@@ -358,8 +370,10 @@ Result ArchiveWriter::AddDirectory(const std::string& name, uint32_t dosTime) {
 Result ArchiveWriter::AddTree(const std::filesystem::path& source, const std::string& name) {
     if (!impl_ || impl_->broken()) return Unusable(impl_.get());
     Result result = Guarded([&] {
-        if (!std::filesystem::is_directory(source)) Fail(ErrorCode::CannotOpen, source.string() + " is not a directory");
-        impl_->AddEntry(name, nullptr, DosTimeOf(std::filesystem::last_write_time(source)), DirectoryAttribute);
+        if (!std::filesystem::is_directory(source))
+            Fail(ErrorCode::CannotOpen, source.string() + " is not a directory");
+        impl_->AddEntry(name, nullptr, DosTimeOf(std::filesystem::last_write_time(source)),
+                        DirectoryAttribute);
     });
     if (!result.ok()) return result;
     std::vector<std::filesystem::directory_entry> children;

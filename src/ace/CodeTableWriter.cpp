@@ -54,7 +54,8 @@ Plan MakePlan(std::span<const uint8_t> lengths) {
         size_t run = 0;
         while (i + run < differences.size() && differences[i + run] == 0 && run < MaxZeroRun) ++run;
         if (run >= MinZeroRun) {
-            plan.symbols.push_back({static_cast<uint8_t>(plan.range), static_cast<uint8_t>(run - MinZeroRun)});
+            plan.symbols.push_back(
+                {static_cast<uint8_t>(plan.range), static_cast<uint8_t>(run - MinZeroRun)});
             i += run;
         } else {
             plan.symbols.push_back({differences[i], 0});
@@ -88,7 +89,8 @@ HuffmanEncoder WriteCodeTable(BitWriter& out, std::span<const uint8_t> lengths, 
 uint64_t CodeTableBits(std::span<const uint8_t> lengths) {
     const Plan plan = MakePlan(lengths);
     uint64_t bits = CountBits + 8 + PreLengthBits * plan.preLengths.size();
-    for (const PreSymbol& s : plan.symbols) bits += plan.preLengths[s.symbol] + (s.symbol == plan.range ? 4 : 0);
+    for (const PreSymbol& s : plan.symbols)
+        bits += plan.preLengths[s.symbol] + (s.symbol == plan.range ? 4 : 0);
     return bits;
 }
 

@@ -20,7 +20,9 @@ public:
     void U8(uint8_t value) { Number(value, 1); }
     void U16(uint16_t value) { Number(value, 2); }
     void U32(uint32_t value) { Number(value, 4); }
-    template <typename Bytes> void Append(const Bytes& bytes) { bytes_.insert(bytes_.end(), std::begin(bytes), std::end(bytes)); }
+    template <typename Bytes> void Append(const Bytes& bytes) {
+        bytes_.insert(bytes_.end(), std::begin(bytes), std::end(bytes));
+    }
 
     std::vector<uint8_t> Finish() {
         const size_t headSize = bytes_.size() - 4;

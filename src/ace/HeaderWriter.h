@@ -19,7 +19,9 @@ std::vector<uint8_t> EncodeMainHeader(const MainHeader& main);
 std::vector<uint8_t> EncodeFileHeader(const FileHeader& file);
 
 // The size of the block EncodeFileHeader makes for a name of `nameBytes` bytes.
-inline size_t FileHeaderBytes(size_t nameBytes, bool sizes64) { return 4 + 31 + (sizes64 ? 8 : 0) + nameBytes; }
+inline size_t FileHeaderBytes(size_t nameBytes, bool sizes64) {
+    return 4 + 31 + (sizes64 ? 8 : 0) + nameBytes;
+}
 
 // The longest name a file header can hold (HEAD_SIZE is 16 bits).
 inline constexpr size_t MaxNameBytes = 0xFFFF - 39;

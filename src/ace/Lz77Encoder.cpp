@@ -15,7 +15,7 @@ constexpr unsigned MaxCodeBits = 11;
 constexpr unsigned BlockCountBits = 15;
 constexpr size_t MaxSymbolsPerBlock = 32767;
 constexpr unsigned LiteralCount = 256;
-constexpr unsigned CacheSymbol = 256;        // 256..259: a distance from the cache slot
+constexpr unsigned CacheSymbol = 256;         // 256..259: a distance from the cache slot
 constexpr unsigned DistanceClassSymbol = 260; // 260..282: an explicit distance of class 0..22
 constexpr unsigned ModeSymbol = 283;         // blocked entries only: a mode instruction follows
 constexpr unsigned MainSymbols = 284;
@@ -27,23 +27,33 @@ constexpr unsigned Lookahead = 2 * MaxMatch + 8;
 
 struct LevelSettings {
     MatchSearchLimits limits;
-    bool lazy;
+    unsigned lazyBelow;  // look for a better match one byte later only after a shorter one
+    unsigned goodLength; // after a match this long, the look one byte later searches a quarter
 };
 
 LevelSettings SettingsFor(CompressionLevel level) {
     switch (level) {
-    case CompressionLevel::Fastest: return {{4, 16}, false};
-    case CompressionLevel::Fast: return {{12, 48}, true};
-    case CompressionLevel::Normal: return {{48, 128}, true};
-    case CompressionLevel::Good: return {{256, 258}, true};
-    case CompressionLevel::Best: return {{2048, MaxMatch}, true};
+    case CompressionLevel::Fastest:
+        return {{4, 24}, 0, 0};
+    case CompressionLevel::Fast:
+        return {{10, 64}, 8, 6};
+    case CompressionLevel::Normal:
+        return {{16, 128}, 16, 8};
+    case CompressionLevel::Good:
+        return {{128, 258}, 96, 32};
+    case CompressionLevel::Best:
+        return {{1024, MaxMatch}, MaxMatch, MaxMatch};
     }
-    return {{48, 128}, true};
+    return SettingsFor(CompressionLevel::Normal);
 }
 
 // Explicit distances: the length symbol counts from 2, 3 or 4 depending on the distance value.
-unsigned ExplicitLengthBase(uint32_t value) { return value <= 255 ? 2 : value <= 8191 ? 3 : 4; }
-unsigned CacheLengthBase(int slot) { return slot < 2 ? 2 : 3; }
+unsigned ExplicitLengthBase(uint32_t value) {
+    return value <= 255 ? 2 : value <= 8191 ? 3 : 4;
+}
+unsigned CacheLengthBase(int slot) {
+    return slot < 2 ? 2 : 3;
+}
 
 unsigned DistanceClass(uint32_t value) {
     return value < 2 ? value : static_cast<unsigned>(std::bit_width(value));
@@ -54,7 +64,8 @@ unsigned DistanceClass(uint32_t value) {
 Lz77Encoder::Lz77Encoder(CompressionLevel level, unsigned windowBits) : finder_(windowBits, Lookahead) {
     const LevelSettings settings = SettingsFor(level);
     limits_ = settings.limits;
-    lazy_ = settings.lazy;
+    lazyBelow_ = settings.lazyBelow;
+    goodLength_ = settings.goodLength;
     mainPrice_.fill(9);
     lengthPrice_.fill(6);
     tokens_.reserve(MaxSymbolsPerBlock);
@@ -102,17 +113,19 @@ void Lz77Encoder::WriteModeSymbol(const std::function<void(BitWriter&)>& instruc
 void Lz77Encoder::Encode(bool entryEnds) {
     const size_t keep = entryEnds ? 0 : Lookahead;
     while (finder_.Ahead() > keep) {
-        Choice current = BestChoice();
+        Choice current = BestChoice(limits_);
         if (current.length == 0) {
             EmitLiteral(*finder_.CursorData());
             finder_.Advance(1);
             continue;
         }
         // Lazy evaluation: a better match one byte later is worth a literal now.
-        while (lazy_ && current.length < limits_.niceLength && finder_.Ahead() > current.length) {
+        while (current.length < lazyBelow_ && finder_.Ahead() > current.length) {
             const uint8_t literal = *finder_.CursorData();
             finder_.Advance(1);
-            Choice next = BestChoice();
+            MatchSearchLimits limits = limits_;
+            if (current.length >= goodLength_) limits.chainLength = std::max(1u, limits.chainLength / 4);
+            Choice next = BestChoice(limits);
             if (next.savings <= current.savings) {
                 EmitMatch(current);
                 finder_.Advance(current.length - 1); // the cursor is already one byte in
@@ -129,34 +142,34 @@ void Lz77Encoder::Encode(bool entryEnds) {
     }
 }
 
-Lz77Encoder::Choice Lz77Encoder::BestChoice() {
+Lz77Encoder::Choice Lz77Encoder::BestChoice(const MatchSearchLimits& limits) {
     Choice best;
     const auto maxLength = static_cast<unsigned>(std::min<size_t>(MaxMatch, finder_.Ahead()));
     if (maxLength < 2) return best;
 
     for (int slot = 0; slot < 4; ++slot) {
         const unsigned base = CacheLengthBase(slot);
-        const unsigned length =
-            finder_.MatchLengthAt(distanceCache_[static_cast<size_t>(slot)] + 1, std::min(maxLength, base + 255));
+        const unsigned length = finder_.MatchLengthAt(distanceCache_[static_cast<size_t>(slot)] + 1,
+                                                      std::min(maxLength, base + 255));
         if (length < base) continue;
         const int32_t savings = static_cast<int32_t>(length) * literalPrice_ -
-                                     mainPrice_[CacheSymbol + static_cast<unsigned>(slot)] -
-                                     lengthPrice_[length - base];
+                                mainPrice_[CacheSymbol + static_cast<unsigned>(slot)] -
+                                lengthPrice_[length - base];
         if (savings > best.savings)
             best = {length, slot, distanceCache_[static_cast<size_t>(slot)] + 1, savings};
     }
 
-    if (best.length >= limits_.niceLength) return best;
+    if (best.length >= limits.niceLength) return best;
     const MatchCandidate found = finder_.FindLongest(
-        maxLength, limits_, [](uint32_t distance) { return ExplicitLengthBase(distance - 1); });
+        maxLength, limits, [](uint32_t distance) { return ExplicitLengthBase(distance - 1); });
     if (found.length != 0 && found.length > best.length) {
         const uint32_t value = found.distance - 1;
         const unsigned base = ExplicitLengthBase(value);
         const unsigned length = std::min(found.length, base + 255);
         const unsigned distanceClass = DistanceClass(value);
         const int32_t cost = mainPrice_[DistanceClassSymbol + distanceClass] +
-                                  static_cast<int32_t>(distanceClass > 1 ? distanceClass - 1 : 0) +
-                                  lengthPrice_[length - base];
+                             static_cast<int32_t>(distanceClass > 1 ? distanceClass - 1 : 0) +
+                             lengthPrice_[length - base];
         const int32_t savings = static_cast<int32_t>(length) * literalPrice_ - cost;
         if (savings > best.savings) best = {length, -1, found.distance, savings};
     }
@@ -237,7 +250,8 @@ void Lz77Encoder::FlushBlock() {
         const unsigned length = lengthCode.Length(s);
         lengthPrice_[s] = static_cast<uint8_t>(length != 0 ? length : MaxCodeBits + 1);
     }
-    if (literalCount != 0) literalPrice_ = static_cast<int32_t>((literalBits + literalCount / 2) / literalCount);
+    if (literalCount != 0)
+        literalPrice_ = static_cast<int32_t>((literalBits + literalCount / 2) / literalCount);
     tokens_.clear();
     DrainOutput();
 }

@@ -50,14 +50,14 @@ private:
         uint32_t extraBits;
     };
     struct Choice {
-        unsigned length = 0;         // 0: a literal
-        int slot = -1;               // repeated-distance cache slot, or -1 for an explicit distance
+        unsigned length = 0; // 0: a literal
+        int slot = -1;       // repeated-distance cache slot, or -1 for an explicit distance
         uint32_t distance = 0;
-        int32_t savings = 0;    // estimated bits saved against literals
+        int32_t savings = 0; // estimated bits saved against literals
     };
 
     void Encode(bool entryEnds);
-    Choice BestChoice();
+    Choice BestChoice(const MatchSearchLimits& limits);
     void EmitLiteral(uint8_t byte);
     void EmitMatch(const Choice& choice);
     void FlushBlock();
@@ -65,7 +65,8 @@ private:
 
     MatchFinder finder_;
     MatchSearchLimits limits_;
-    bool lazy_;
+    unsigned lazyBelow_;
+    unsigned goodLength_;
     PackedSink sink_;
     BitWriter bits_;
     std::vector<Token> tokens_;

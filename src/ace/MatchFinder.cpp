@@ -14,8 +14,10 @@ MatchFinder::MatchFinder(unsigned windowBits, unsigned lookaheadBytes)
 }
 
 void MatchFinder::Reset() {
-    std::fill(head_.begin(), head_.end(), None);
-    cursor_ = end_ = hashed_ = 0;
+    // Cheaper than clearing the tables for every entry of a non-solid archive: earlier data stays
+    // in the buffer and the chains but is below the floor, where searches stop.
+    assert(cursor_ == end_);
+    floor_ = end_;
 }
 
 size_t MatchFinder::Append(std::span<const uint8_t> data) {
@@ -39,13 +41,13 @@ unsigned MatchFinder::MatchLengthAt(uint32_t distance, unsigned maxLength) const
 }
 
 uint32_t MatchFinder::Hash(size_t position) const {
-    const uint8_t* p = buffer_.data() + position;
-    const uint32_t key = p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+    uint32_t key;
+    std::memcpy(&key, buffer_.data() + position, HashBytes);
     return (key * 2654435761u) >> (32 - HashBits);
 }
 
 void MatchFinder::InsertUpTo(size_t position) {
-    const size_t limit = std::min(position, end_ >= 2 ? end_ - 2 : 0);
+    const size_t limit = std::min(position, end_ >= HashBytes - 1 ? end_ - (HashBytes - 1) : 0);
     for (; hashed_ < limit; ++hashed_) {
         const uint32_t hash = Hash(hashed_);
         chain_[hashed_ & (windowSize_ - 1)] = head_[hash];
@@ -62,6 +64,7 @@ void MatchFinder::Slide() {
     cursor_ -= shift;
     end_ -= shift;
     hashed_ -= std::min(hashed_, shift);
+    floor_ -= std::min(floor_, shift);
     const auto moved = static_cast<int64_t>(shift);
     auto rebase = [moved](int32_t& position) {
         position = position < moved ? None : static_cast<int32_t>(position - moved);

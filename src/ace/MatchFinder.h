@@ -1,6 +1,7 @@
 #pragma once
 // The LZ77 history of an encoder: a sliding window over the data seen so far (carried from
-// entry to entry in solid archives) with hash chains over 3-byte prefixes to find matches.
+// entry to entry in solid archives) with hash chains over 4-byte prefixes to find matches.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +37,7 @@ public:
     // Bytes buffered ahead of the cursor.
     size_t Ahead() const { return end_ - cursor_; }
     // Bytes of history behind the cursor that matches may refer to.
-    size_t Behind() const { return cursor_ < windowSize_ ? cursor_ : windowSize_; }
+    size_t Behind() const { return std::min<size_t>(cursor_ - floor_, windowSize_); }
     const uint8_t* CursorData() const { return buffer_.data() + cursor_; }
     uint32_t WindowSize() const { return windowSize_; }
 
@@ -60,7 +61,10 @@ private:
     void Slide();
 
     static constexpr int32_t None = -1;
-    static constexpr unsigned HashBits = 17;
+    // Chains over 4-byte prefixes: far fewer false candidates than 3 bytes, and a 3-byte match
+    // rarely pays for its distance anyway (the distance cache still finds short repeats).
+    static constexpr unsigned HashBytes = 4;
+    static constexpr unsigned HashBits = 18;
 
     uint32_t windowSize_;
     std::vector<uint8_t> buffer_;
@@ -69,6 +73,7 @@ private:
     size_t cursor_ = 0;
     size_t end_ = 0;
     size_t hashed_ = 0; // positions below this are in the chains
+    size_t floor_ = 0;  // history below this belongs to an earlier, independent entry
 };
 
 // The number of equal leading bytes of a and b, at most `limit`; compares eight bytes at a time.
@@ -92,16 +97,16 @@ template <typename MinLengthForDistance>
 MatchCandidate MatchFinder::FindLongest(unsigned maxLength, const MatchSearchLimits& limits,
                                         MinLengthForDistance minLength) {
     MatchCandidate best;
-    if (maxLength < 3 || Ahead() < 3) return best;
+    if (maxLength < HashBytes || Ahead() < HashBytes) return best;
     InsertUpTo(cursor_);
     const uint8_t* here = buffer_.data() + cursor_;
     const auto cursor = static_cast<int64_t>(cursor_);
     int32_t candidate = head_[Hash(cursor_)];
     unsigned budget = limits.chainLength;
-    unsigned bestLength = 2; // a candidate must beat this to be looked at in full
+    unsigned bestLength = HashBytes - 1; // a candidate must beat this to be looked at in full
     while (candidate != None && budget-- > 0) {
         const int64_t distance = cursor - candidate;
-        if (distance <= 0 || distance > windowSize_) break;
+        if (distance > windowSize_ || candidate < static_cast<int64_t>(floor_)) break;
         const uint8_t* there = buffer_.data() + candidate;
         if (there[bestLength] == here[bestLength] && there[0] == here[0] && there[1] == here[1]) {
             const unsigned length = CommonPrefix(here, there, maxLength);

@@ -38,7 +38,8 @@ std::vector<uint64_t> RequiredTails(std::span<const PlannedEntry> entries) {
 VolumePlan PlanVolumes(std::span<const PlannedEntry> entries, uint64_t mainHeaderBytes, uint64_t volumeSize) {
     VolumePlan plan;
     if (volumeSize == 0) {
-        for (size_t i = 0; i < entries.size(); ++i) plan.parts.push_back({i, 0, 0, entries[i].packedBytes, false, false});
+        for (size_t i = 0; i < entries.size(); ++i)
+            plan.parts.push_back({i, 0, 0, entries[i].packedBytes, false, false});
         return plan;
     }
     const std::vector<uint64_t> tails = RequiredTails(entries);
@@ -98,7 +99,8 @@ uint64_t VolumeSizeForCount(std::span<const PlannedEntry> entries, uint64_t main
             low = middle + 1;
     }
     if (volumesFor(low) != count)
-        Fail(ErrorCode::BadUsage, "the entries cannot be spread over exactly " + std::to_string(count) + " volumes");
+        Fail(ErrorCode::BadUsage,
+             "the entries cannot be spread over exactly " + std::to_string(count) + " volumes");
     return low;
 }
 

@@ -19,8 +19,8 @@ struct PlannedPart {
     unsigned volume;
     uint64_t offset; // into the entry's packed data
     uint64_t length;
-    bool continued;  // begun in the previous volume
-    bool continues;  // goes on in the next volume
+    bool continued; // begun in the previous volume
+    bool continues; // goes on in the next volume
 };
 
 struct VolumePlan {

@@ -1,7 +1,7 @@
 // Archives written by ArchiveWriter: exact header bytes against the format's tables, and round
 // trips through the reader for the shapes the installer and its fixtures need.
-#include "ace/Archive.h"
 #include "ace/ArchiveWriter.h"
+#include "ace/Archive.h"
 #include "ace/Crc32.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes ToBytes(std::string_view text) { return {text.begin(), text.end()}; }
+Bytes ToBytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 Bytes ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -69,7 +71,9 @@ struct Member {
 
 struct Collector : DataSink {
     Bytes bytes;
-    void Write(std::span<const uint8_t> data) override { bytes.insert(bytes.end(), data.begin(), data.end()); }
+    void Write(std::span<const uint8_t> data) override {
+        bytes.insert(bytes.end(), data.begin(), data.end());
+    }
 };
 
 std::vector<Member> ReadAll(const fs::path& path) {
@@ -93,15 +97,16 @@ std::vector<Member> ReadAll(const fs::path& path) {
 TEST(ArchiveWriter, WritesTheStoredSampleExactly) {
     TempDir dir;
     const fs::path path = dir.path() / "a.ace";
-    ArchiveWriter writer(path.string(), {.timeCreated = 0x4A5C48FD, .store = [](const std::string&) { return true; }});
+    ArchiveWriter writer(path.string(),
+                         {.timeCreated = 0x4A5C48FD, .store = [](const std::string&) { return true; }});
     ASSERT_TRUE(writer.AddBytes("a.txt", ToBytes("hello world\r\n"), 0x4A5C48FD).ok());
     ASSERT_TRUE(writer.Finish().ok());
-    const Bytes expected{0xab, 0xeb, 0x1b, 0x00, 0x00, 0x00, 0x00, 0x2a, 0x2a, 0x41, 0x43, 0x45, 0x2a, 0x2a, 0x0a,
-                         0x14, 0x02, 0x00, 0xfd, 0x48, 0x5c, 0x4a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-                         0x00, 0x92, 0xfb, 0x24, 0x00, 0x01, 0x01, 0x00, 0x0d, 0x00, 0x00, 0x00, 0x0d, 0x00, 0x00,
-                         0x00, 0xfd, 0x48, 0x5c, 0x4a, 0x20, 0x00, 0x00, 0x00, 0xe5, 0x3b, 0x19, 0xc7, 0x00, 0x03,
-                         0x0a, 0x00, 0x00, 0x00, 0x05, 0x00, 0x61, 0x2e, 0x74, 0x78, 0x74, 0x68, 0x65, 0x6c, 0x6c,
-                         0x6f, 0x20, 0x77, 0x6f, 0x72, 0x6c, 0x64, 0x0d, 0x0a};
+    const Bytes expected{0xab, 0xeb, 0x1b, 0x00, 0x00, 0x00, 0x00, 0x2a, 0x2a, 0x41, 0x43, 0x45, 0x2a, 0x2a,
+                         0x0a, 0x14, 0x02, 0x00, 0xfd, 0x48, 0x5c, 0x4a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                         0x00, 0x00, 0x00, 0x92, 0xfb, 0x24, 0x00, 0x01, 0x01, 0x00, 0x0d, 0x00, 0x00, 0x00,
+                         0x0d, 0x00, 0x00, 0x00, 0xfd, 0x48, 0x5c, 0x4a, 0x20, 0x00, 0x00, 0x00, 0xe5, 0x3b,
+                         0x19, 0xc7, 0x00, 0x03, 0x0a, 0x00, 0x00, 0x00, 0x05, 0x00, 0x61, 0x2e, 0x74, 0x78,
+                         0x74, 0x68, 0x65, 0x6c, 0x6c, 0x6f, 0x20, 0x77, 0x6f, 0x72, 0x6c, 0x64, 0x0d, 0x0a};
     EXPECT_EQ(ReadFile(path), expected);
 }
 
@@ -126,7 +131,8 @@ struct RoundTripCase {
 
 TEST(ArchiveWriter, RoundTripsThroughTheReader) {
     std::vector<std::pair<std::string, Bytes>> smallFiles;
-    for (int i = 0; i < 300; ++i) smallFiles.push_back({"small/file " + std::to_string(i) + ".txt", Text(200 + i * 7, i)});
+    for (int i = 0; i < 300; ++i)
+        smallFiles.push_back({"small/file " + std::to_string(i) + ".txt", Text(200 + i * 7, i)});
     // 'a' once, then cached-distance matches of the longest length (258 bytes): exactly one block
     // of 32767 symbols.
     const Bytes oneBlock(1 + 258 * 32766, 'a');
@@ -139,7 +145,9 @@ TEST(ArchiveWriter, RoundTripsThroughTheReader) {
         {"empty files", {{"empty", {}}, {"dir/also empty", {}}}, {}},
         {"exactly one block", {{"run", oneBlock}}, {}},
         {"larger than the dictionary", {{"mixed.bin", mixed}}, {.dictionaryBits = 16}},
-        {"compressible and incompressible", {{"text.txt", Text(300000, 3)}, {"noise.bin", Random(200000, 4)}}, {}},
+        {"compressible and incompressible",
+         {{"text.txt", Text(300000, 3)}, {"noise.bin", Random(200000, 4)}},
+         {}},
         {"many small files, solid", smallFiles, {.solid = true}},
         {"stored and compressed in a solid archive",
          {{"kuv.ini", Text(5000, 5)}, {"data/a.txt", Text(40000, 5)}, {"data/b.txt", Text(40000, 6)}},
@@ -177,7 +185,8 @@ TEST(ArchiveWriter, SolidArchivesShareTheDictionary) {
     auto size = [&](bool solid) {
         const fs::path path = dir.path() / (solid ? "solid.ace" : "plain.ace");
         ArchiveWriter writer(path.string(), {.solid = solid});
-        for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(writer.AddBytes("f" + std::to_string(i), files[i]).ok());
+        for (size_t i = 0; i < files.size(); ++i)
+            EXPECT_TRUE(writer.AddBytes("f" + std::to_string(i), files[i]).ok());
         EXPECT_TRUE(writer.Finish().ok());
         EXPECT_EQ(ReadAll(path).size(), files.size());
         return fs::file_size(path);

@@ -53,7 +53,8 @@ unsigned KraftDeficit(const std::vector<uint8_t>& lengths, unsigned maxBits) {
 
 TEST(HuffmanLengths, GivesCompleteCodesWithinTheLimit) {
     std::vector<uint32_t> fibonacci{1, 1};
-    while (fibonacci.size() < 30) fibonacci.push_back(fibonacci[fibonacci.size() - 1] + fibonacci[fibonacci.size() - 2]);
+    while (fibonacci.size() < 30)
+        fibonacci.push_back(fibonacci[fibonacci.size() - 1] + fibonacci[fibonacci.size() - 2]);
     std::vector<uint32_t> withGaps(283, 0);
     withGaps[7] = 1000;
     withGaps[200] = 1;
@@ -120,10 +121,12 @@ TEST(CodeTableWriter, TablesReadBackThroughTheDecoder) {
     ExpectTableRoundTrip({11, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1});
 }
 
-std::vector<uint8_t> Encode(Lz77Encoder& encoder, const std::vector<uint8_t>& data, Lz77Encoder::History history) {
+std::vector<uint8_t> Encode(Lz77Encoder& encoder, const std::vector<uint8_t>& data,
+                            Lz77Encoder::History history) {
     std::vector<uint8_t> packed;
-    encoder.BeginEntry([&](std::span<const uint8_t> bytes) { packed.insert(packed.end(), bytes.begin(), bytes.end()); },
-                       history);
+    encoder.BeginEntry(
+        [&](std::span<const uint8_t> bytes) { packed.insert(packed.end(), bytes.begin(), bytes.end()); },
+        history);
     // Feed in uneven pieces so that the encoder's buffering is exercised.
     for (size_t at = 0; at < data.size();) {
         const size_t piece = std::min<size_t>(data.size() - at, 1 + (at * 7919) % 300000);
@@ -185,7 +188,8 @@ TEST(Lz77Encoder, RoundTripsAtEveryLevel) {
             EXPECT_EQ(packed.size() % 4, 0u);
             Window window;
             window.Reserve(16);
-            EXPECT_EQ(Decode(packed, window, input.size()), input) << "level " << level << " size " << input.size();
+            EXPECT_EQ(Decode(packed, window, input.size()), input)
+                << "level " << level << " size " << input.size();
         }
     }
 }

@@ -1,6 +1,6 @@
 // The layout of entries over volumes: sizes respected, volumes end only inside packed data.
-#include "ace/Result.h"
 #include "ace/VolumePlan.h"
+#include "ace/Result.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ namespace {
 constexpr uint64_t MainHeader = 31;
 
 // Checks every rule a reader depends on and returns the bytes of each volume.
-std::vector<uint64_t> CheckPlan(const std::vector<PlannedEntry>& entries, uint64_t volumeSize, const VolumePlan& plan) {
+std::vector<uint64_t> CheckPlan(const std::vector<PlannedEntry>& entries, uint64_t volumeSize,
+                                const VolumePlan& plan) {
     std::vector<uint64_t> volumeBytes(plan.volumeCount, MainHeader);
     std::vector<uint64_t> covered(entries.size(), 0);
     size_t previousEntry = 0;

@@ -24,7 +24,9 @@ struct CreateCommand {
     std::vector<std::string> inputs;
 };
 
-Result UsageError(const std::string& message) { return Result::Error(ErrorCode::BadUsage, message); }
+Result UsageError(const std::string& message) {
+    return Result::Error(ErrorCode::BadUsage, message);
+}
 
 // A size with an optional K, M or G suffix (powers of 1024).
 bool ParseSize(const std::string& text, uint64_t& size) {
@@ -37,10 +39,14 @@ bool ParseSize(const std::string& text, uint64_t& size) {
     }
     const std::string suffix = text.substr(used);
     unsigned shift = 0;
-    if (suffix == "K" || suffix == "k") shift = 10;
-    else if (suffix == "M" || suffix == "m") shift = 20;
-    else if (suffix == "G" || suffix == "g") shift = 30;
-    else if (!suffix.empty()) return false;
+    if (suffix == "K" || suffix == "k")
+        shift = 10;
+    else if (suffix == "M" || suffix == "m")
+        shift = 20;
+    else if (suffix == "G" || suffix == "g")
+        shift = 30;
+    else if (!suffix.empty())
+        return false;
     if (value > (UINT64_MAX >> shift)) return false;
     size = uint64_t{value} << shift;
     return true;
@@ -75,8 +81,10 @@ Result Parse(std::span<char* const> arguments, CreateCommand& command) {
             if (!value(text) || !ParseLevel(text, command.options.level))
                 return UsageError("--level takes 1..5 or fastest, fast, normal, good, best");
         } else if (argument == "--volume-size") {
-            if (sizeGiven || !value(text) || !ParseSize(text, command.options.volumeSize) || command.options.volumeSize == 0)
-                return UsageError("--volume-size takes a size in bytes (K, M, G allowed), instead of --volumes");
+            if (sizeGiven || !value(text) || !ParseSize(text, command.options.volumeSize) ||
+                command.options.volumeSize == 0)
+                return UsageError(
+                    "--volume-size takes a size in bytes (K, M, G allowed), instead of --volumes");
             sizeGiven = true;
         } else if (argument == "--volumes") {
             uint64_t count = 0;
@@ -109,7 +117,8 @@ std::string EntryName(const std::string& input) {
     for (const auto& part : path) climbs = climbs || part == "..";
     std::string name = climbs ? path.filename().string() : path.string();
     while (!name.empty() && name.back() == '/') name.pop_back();
-    if (name.empty() || name == ".") name = std::filesystem::absolute(path).lexically_normal().parent_path().filename().string();
+    if (name.empty() || name == ".")
+        name = std::filesystem::absolute(path).lexically_normal().parent_path().filename().string();
     return name;
 }
 
@@ -119,7 +128,8 @@ bool Matches(const std::vector<std::string>& patterns, const std::string& stored
     std::replace(name.begin(), name.end(), '\\', '/');
     const std::string base = name.substr(name.find_last_of('/') + 1);
     for (const std::string& pattern : patterns)
-        if (fnmatch(pattern.c_str(), base.c_str(), 0) == 0 || fnmatch(pattern.c_str(), name.c_str(), FNM_PATHNAME) == 0)
+        if (fnmatch(pattern.c_str(), base.c_str(), 0) == 0 ||
+            fnmatch(pattern.c_str(), name.c_str(), FNM_PATHNAME) == 0)
             return true;
     return false;
 }
@@ -131,7 +141,9 @@ Result Create(std::span<char* const> arguments) {
     Result result = Parse(arguments, command);
     if (!result.ok()) return result;
     if (!command.storePatterns.empty())
-        command.options.store = [patterns = command.storePatterns](const std::string& name) { return Matches(patterns, name); };
+        command.options.store = [patterns = command.storePatterns](const std::string& name) {
+            return Matches(patterns, name);
+        };
 
     ace::ArchiveWriter writer(command.archive, command.options);
     for (const std::string& input : command.inputs) {
