@@ -48,9 +48,9 @@ protected:
 
     // A program file of some bytes with the package appended; its location as mkinstaller sets it.
     core::PackageSource WriteProgram(const std::vector<std::uint8_t>& package) {
-        std::vector<std::uint8_t> bytes(5000, 0x90);
-        const auto offset = static_cast<std::uint32_t>(bytes.size());
-        bytes.insert(bytes.end(), package.begin(), package.end());
+        const std::uint32_t offset = 5000;
+        std::vector<std::uint8_t> bytes(offset + package.size(), 0x90);
+        std::copy(package.begin(), package.end(), bytes.begin() + offset);
         WriteFileBytes(program, bytes);
         return {program, {core::PackageNumberText(offset), core::PackageNumberText(static_cast<std::uint32_t>(package.size()))}};
     }
