@@ -35,10 +35,7 @@ InstallerCore::InstallerCore(InstallerWindow& window) : window_(window) {}
 InstallerCore::InstallerCore(InstallerWindow& window, PackageSource package)
     : window_(window), package_(std::move(package)) {}
 
-InstallerCore::~InstallerCore() {
-    driver_.reset();
-    music_ = {};
-}
+InstallerCore::~InstallerCore() = default;
 
 PackageSource InstallerCore::Package() const {
     if (package_) return *package_;
