@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Full path of the running executable. Throws std::system_error when it cannot be read.
+std::string ExecutablePath();
+
+// Folder of the running executable, ending in '/'.
+std::string ExecutableDirectory();
+
+} // namespace platform
