@@ -1,8 +1,11 @@
 // Each blending operation over a whole 576 x 504 surface, framing and text, beside a memcpy of the
-// surface's bytes measured in the same run. Compare each time with BM_Memcpy.
+// surface's bytes measured in the same run. Each result carries "x_memcpy": its CPU time per
+// iteration divided by that of the memcpy.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -34,9 +37,51 @@ std::unique_ptr<TChannel> Channel(bool grayscale, int32_t w, int32_t h) {
     return c;
 }
 
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// CPU seconds of one memcpy of a surface's bytes, the best of a few batches.
+double MemcpySeconds() {
+    static const double seconds = [] {
+        auto s = Surface();
+        std::vector<uint8_t> other(static_cast<size_t>(s->DataSize()));
+        double best = 1e9;
+        for (int batch = 0; batch < 5; ++batch) {
+            const double start = CpuSeconds();
+            for (int i = 0; i < 100; ++i) {
+                std::memcpy(s->Bits(), other.data(), other.size());
+                benchmark::ClobberMemory();
+            }
+            best = std::min(best, (CpuSeconds() - start) / 100);
+        }
+        return best;
+    }();
+    return seconds;
+}
+
+// Measures the CPU time of the timed loop; at the end it sets the ratio to the memcpy.
+class TMemcpyRatio {
+public:
+    explicit TMemcpyRatio(benchmark::State& state) : FState(state) { MemcpySeconds(); }
+    ~TMemcpyRatio() {
+        const double perIteration = (CpuSeconds() - FStart) / static_cast<double>(std::max<int64_t>(1, FState.iterations()));
+        FState.counters["x_memcpy"] = perIteration / MemcpySeconds();
+    }
+    TMemcpyRatio(const TMemcpyRatio&) = delete;
+    TMemcpyRatio& operator=(const TMemcpyRatio&) = delete;
+
+private:
+    benchmark::State& FState;
+    double FStart = CpuSeconds();
+};
+
 void BM_Memcpy(benchmark::State& state) {
     auto s = Surface();
     std::vector<uint8_t> other(static_cast<size_t>(s->DataSize()));
+    TMemcpyRatio ratio(state);
     for (auto _ : state) {
         std::memcpy(s->Bits(), other.data(), other.size());
         benchmark::ClobberMemory();
@@ -48,6 +93,7 @@ BENCHMARK(BM_Memcpy);
 void BM_DrawColor(benchmark::State& state) {
     auto s = Surface();
     auto mask = Channel(true, kWidth, kHeight);
+    TMemcpyRatio ratio(state);
     for (auto _ : state) {
         s->DrawColor(s->GetBounds(), {0, 0}, 200, *mask, toolkit::RGB(10, 120, 240));
         benchmark::ClobberMemory();
@@ -58,6 +104,7 @@ BENCHMARK(BM_DrawColor);
 void BM_DrawShade(benchmark::State& state) {
     auto s = Surface();
     auto levels = Channel(true, kWidth, kHeight);
+    TMemcpyRatio ratio(state);
     for (auto _ : state) {
         s->DrawShade(s->GetBounds(), {0, 0}, *levels);
         benchmark::ClobberMemory();
@@ -68,6 +115,7 @@ BENCHMARK(BM_DrawShade);
 void BM_DrawIndexed(benchmark::State& state) {
     auto s = Surface();
     auto picture = Channel(false, kWidth, kHeight);
+    TMemcpyRatio ratio(state);
     for (auto _ : state) {
         s->DrawIndexed(s->GetBounds(), {0, 0}, 180, *picture);
         benchmark::ClobberMemory();
@@ -79,6 +127,7 @@ void BM_DrawIndexedMasked(benchmark::State& state) {
     auto s = Surface();
     auto picture = Channel(false, kWidth, kHeight);
     auto mask = Channel(true, kWidth, kHeight);
+    TMemcpyRatio ratio(state);
     for (auto _ : state) {
         s->DrawIndexedMasked(s->GetBounds(), {0, 0}, 180, *mask, *picture);
         benchmark::ClobberMemory();
@@ -89,6 +138,7 @@ BENCHMARK(BM_DrawIndexedMasked);
 void BM_DrawFrame(benchmark::State& state) {
     auto s = Surface();
     auto frame = Channel(true, 31, 31);
+    TMemcpyRatio ratio(state);
     for (auto _ : state) {
         s->DrawFrame(s->GetBounds(), *frame);
         benchmark::ClobberMemory();
@@ -102,6 +152,7 @@ void BM_DrawText(benchmark::State& state) {
     canvas.Font().Color = toolkit::clWhite;
     const toolkit::TRect rect{0, 0, 79, 27};
     canvas.DrawText("Install", rect, 0x25); // warm the glyph cache
+    TMemcpyRatio ratio(state);
     for (auto _ : state) {
         canvas.DrawText("Install", rect, 0x25);
         benchmark::ClobberMemory();

@@ -161,14 +161,23 @@ void ShadeSpan(int32_t Count, const uint8_t* Source, uint8_t* Dest) {
 }
 
 void ShadeRun(uint8_t Value, int32_t Count, uint8_t* Dest) {
-    const __m128i v = _mm_set1_epi16(Value);
+    // One value for the whole run, so the branch of the rule is chosen once.
     const __m128i zero = _mm_setzero_si128();
+    const bool darken = Value < 127;
+    const __m128i factor = _mm_set1_epi16(darken ? Value : Value - 128);
+    const __m128i white = _mm_set1_epi16(255);
+    auto shade = [&](__m128i d) {
+        if (darken) return _mm_srli_epi16(_mm_mullo_epi16(d, factor), 7);
+        return _mm_add_epi16(d, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(white, d), factor), 7));
+    };
     int32_t i = 0;
-    for (; i + 16 <= Count; i += 16, Dest += 16) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dest));
-        const __m128i lo = Shade16(_mm_unpacklo_epi8(b, zero), v);
-        const __m128i hi = Shade16(_mm_unpackhi_epi8(b, zero), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest), _mm_packus_epi16(lo, hi));
+    if (Value != 127) {
+        for (; i + 16 <= Count; i += 16, Dest += 16) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dest));
+            const __m128i lo = shade(_mm_unpacklo_epi8(b, zero));
+            const __m128i hi = shade(_mm_unpackhi_epi8(b, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest), _mm_packus_epi16(lo, hi));
+        }
     }
     if (i < Count) reference::ShadeRun(Value, Count - i, Dest);
 }

@@ -46,7 +46,7 @@ TEST(Kernels, FastKernelsMatchThePlainRule) {
     };
     const std::vector<uint8_t> palette = bytes(1024);
     for (int32_t count : {1, 5, 15, 16, 17, 31, 32, 33, 100, 576}) {
-        for (uint8_t level : {0, 1, 64, 128, 254, 255}) {
+        for (uint8_t level : {0, 1, 64, 126, 127, 128, 129, 254, 255}) {
             const std::vector<uint8_t> source = bytes(static_cast<size_t>(count));
             const std::vector<uint8_t> mask = bytes(static_cast<size_t>(count));
             const std::vector<uint8_t> dest = bytes(3 * static_cast<size_t>(count));
