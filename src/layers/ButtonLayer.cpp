@@ -93,7 +93,7 @@ void TButtonLayer::GlyphChanged() {
 void TButtonLayer::PaintContent(TCanvas&, const TRect&, const TRect& ContentRect) {
     if (!FGlyph->Active()) return;
     const TRect placed = graphics::AlignRect(ContentRect, {FGlyph->Width(), FGlyph->Height()}, MaskAlign());
-    TRGBChannel& buffer = Buffer();
+    TRGBChannel& buffer = Surface();
     if (Mask().Active())
         buffer.DrawIndexedMasked(ContentRect, placed.TopLeft(), FGlyphLevel, Mask(), *FGlyph);
     else

@@ -13,6 +13,16 @@ namespace {
 
 int32_t Clamped(int64_t Value) { return static_cast<int32_t>(std::clamp<int64_t>(Value, INT32_MIN, INT32_MAX)); }
 
+// An offset or margin read from a description; larger ones are refused, so that no placement made
+// from them can leave the 32-bit range.
+constexpr int32_t MaxStoredMargin = 65535;
+
+template <void (TLayer::*Setter)(int32_t)>
+void SetStoredMargin(TLayer& Layer, int32_t Value) {
+    if (Value < -MaxStoredMargin || Value > MaxStoredMargin) throw EPropertyError("Margin out of range");
+    (Layer.*Setter)(Value);
+}
+
 } // namespace
 
 TLayer::TLayer(TComponent* Owner)
@@ -43,14 +53,14 @@ const TClassInfo& TLayer::StaticClassInfo() {
                            &TLayer::SetCaptionFX, tfxNone)
             .Enum<graphics::TAligns>("CaptionAlign", AlignNames(graphics::aCenter, graphics::aRightDown),
                                      &TLayer::CaptionAlign, &TLayer::SetCaptionAlign, graphics::aCenter)
-            .Integer("OffsetLeft", &TLayer::OffsetLeft, &TLayer::SetOffsetLeft, 0)
-            .Integer("OffsetTop", &TLayer::OffsetTop, &TLayer::SetOffsetTop, 0)
-            .Integer("OffsetRight", &TLayer::OffsetRight, &TLayer::SetOffsetRight, 0)
-            .Integer("OffsetBottom", &TLayer::OffsetBottom, &TLayer::SetOffsetBottom, 0)
+            .Integer("OffsetLeft", &TLayer::OffsetLeft, SetStoredMargin<&TLayer::SetOffsetLeft>, 0)
+            .Integer("OffsetTop", &TLayer::OffsetTop, SetStoredMargin<&TLayer::SetOffsetTop>, 0)
+            .Integer("OffsetRight", &TLayer::OffsetRight, SetStoredMargin<&TLayer::SetOffsetRight>, 0)
+            .Integer("OffsetBottom", &TLayer::OffsetBottom, SetStoredMargin<&TLayer::SetOffsetBottom>, 0)
             .Object("Mask", &TLayer::MaskData)
             .Enum<graphics::TAligns>("MaskAlign", AlignNames(graphics::aFrame, graphics::aTile), &TLayer::MaskAlign,
                                      &TLayer::SetMaskAlign, graphics::aFrame)
-            .Integer("Outer", &TLayer::Outer, &TLayer::SetOuter, 0)
+            .Integer("Outer", &TLayer::Outer, SetStoredMargin<&TLayer::SetOuter>, 0)
             .Event("OnMouseLeave", &TLayer::OnMouseLeave)
             .Event("OnMouseEnter", &TLayer::OnMouseEnter);
         return i;
@@ -178,7 +188,7 @@ void TLayer::LayerChanged(bool InvalidateSelf) {
     if (!HandleAllocated() || !Visible()) return;
     ++FChangeCount;
     if (InvalidateSelf) Invalidate();
-    const TRect window = ScreenRect(*this);
+    const TRect window = WindowRect();
     InvalidateLayersAbove(*this, nullptr, std::nullopt);
     const TControl* below = this;
     for (TWinControl* parent = Parent(); parent; parent = parent->Parent()) {
@@ -199,7 +209,7 @@ void InvalidateLayersAbove(TWinControl& Container, const TControl* Stop, const s
 
 void InvalidateLayer(TLayer& Layer, const std::optional<TRect>& ScreenArea) {
     if (ScreenArea) {
-        const TRect area = IntersectRect(ScreenRect(Layer), *ScreenArea);
+        const TRect area = IntersectRect(Layer.WindowRect(), *ScreenArea);
         if (area.IsEmpty()) return;
         const TPoint origin = Layer.ClientOrigin();
         ++Layer.FChangeCount;
@@ -226,11 +236,6 @@ TRect DeflateByOffsets(const TLayer& Layer, const TRect& Rect) {
 TRect InflateByOffsets(const TLayer& Layer, const TRect& Rect) {
     return {Clamped(int64_t{Rect.Left} - Layer.OffsetLeft()), Clamped(int64_t{Rect.Top} - Layer.OffsetTop()),
             Clamped(int64_t{Rect.Right} + Layer.OffsetRight()), Clamped(int64_t{Rect.Bottom} + Layer.OffsetBottom())};
-}
-
-TRect ScreenRect(const TControl& Control) {
-    const TPoint origin = Control.ClientOrigin();
-    return Bounds(origin.X, origin.Y, Control.Width(), Control.Height());
 }
 
 uint32_t CaptionFlags(TTextAlign Align) {

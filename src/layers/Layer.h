@@ -89,7 +89,8 @@ public:
     void MouseLeave(TControl* Source) override;
 
 protected:
-    TRGBChannel& Buffer() { return *FBuffer; }
+    // The composition surface, for the hooks that draw straight into it.
+    TRGBChannel& Surface() { return *FBuffer; }
     void Paint() override;
     void BoundsChanging(const TRect& NewBounds) override;
     void VisibleChanged() override;
@@ -123,8 +124,6 @@ bool IsTransparent(const TLayer& Layer);
 // Rect less the layer's offsets, and the reverse. Sums that leave the 32-bit range are clamped.
 TRect DeflateByOffsets(const TLayer& Layer, const TRect& Rect);
 TRect InflateByOffsets(const TLayer& Layer, const TRect& Rect);
-// The layer's window rectangle in screen coordinates.
-TRect ScreenRect(const TControl& Control);
 // The DrawText flags of a caption placement.
 uint32_t CaptionFlags(TTextAlign Align);
 // The level of a mask placed at Placed (by Align) under a point, read only inside the mask: a tiled
