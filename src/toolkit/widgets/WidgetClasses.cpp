@@ -1,6 +1,7 @@
 #include "toolkit/widgets/WidgetClasses.h"
 
 #include "toolkit/base/ClassRegistry.h"
+#include "toolkit/widgets/AHMFormSlide.h"
 #include "toolkit/widgets/AHMGauge.h"
 #include "toolkit/widgets/Image.h"
 #include "toolkit/widgets/Label.h"
@@ -17,6 +18,7 @@ void RegisterWidgetClasses() {
     RegisterClass(TSpeedButton::StaticClassInfo());
     RegisterClass(TImage::StaticClassInfo());
     RegisterClass(TAHMGauge::StaticClassInfo());
+    RegisterClass(TAHMFormSlide::StaticClassInfo());
 }
 
 } // namespace toolkit
