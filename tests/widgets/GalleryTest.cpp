@@ -62,6 +62,20 @@ TEST_F(GalleryTest, DescriptionCreatesEveryWidgetWithItsProperties) {
     EXPECT_GT(Get<TLabel>("FileName").Width(), 0);
 }
 
+TEST_F(GalleryTest, LabelsTakeTheirStoredSizesWithTheClassicDialogFont) {
+    if (!std::filesystem::exists("/usr/share/wine/fonts/ms_sans_serif.ttf"))
+        GTEST_SKIP() << "fonts-wine is not installed; label sizes follow the fallback face";
+    struct Case {
+        const char* name;
+        int width;
+    };
+    for (const Case c : {Case{"Label1", 134}, Case{"Label2", 72}, Case{"Label3", 217}, Case{"Label4", 122},
+                         Case{"Label6", 56}, Case{"FileName", 3}}) {
+        EXPECT_EQ(Get<TLabel>(c.name).Width(), c.width) << c.name;
+        EXPECT_EQ(Get<TLabel>(c.name).Height(), 13) << c.name;
+    }
+}
+
 TEST_F(GalleryTest, BrowseGlyphIsDrawnWithoutItsSeeThroughColour) {
     auto& chooseDir = Get<TAHMFolderLookup>("ChooseDir");
     const TRect button = chooseDir.ButtonRect();
