@@ -8,7 +8,8 @@
 #include "toolkit/backends/headless/HeadlessBackend.h"
 #include "toolkit/base/Application.h"
 #include "toolkit/base/Form.h"
-#include "toolkit/base/WinControl.h"
+#include "toolkit/base/CustomControl.h"
+#include "toolkit/base/GraphicControl.h"
 
 namespace toolkit::testing {
 

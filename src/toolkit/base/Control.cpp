@@ -90,6 +90,11 @@ TPoint TControl::ScreenToClient(TPoint p) const {
     return {p.X - origin.X, p.Y - origin.Y};
 }
 
+TRect TControl::WindowRect() const {
+    const TPoint origin = ClientOrigin();
+    return Bounds(origin.X, origin.Y, FWidth, FHeight);
+}
+
 TForm* TControl::TopForm() const {
     const TControl* c = this;
     while (c->FParent) c = c->FParent;
@@ -244,25 +249,6 @@ void TControl::SetMouseCapture(bool capture) {
         Application->Mouse().SetCapture(this);
     else if (MouseCapture())
         Application->Mouse().ReleaseCapture();
-}
-
-TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
-
-const TClassInfo& TGraphicControl::StaticClassInfo() {
-    static const TClassInfo info("TGraphicControl", &TControl::StaticClassInfo());
-    return info;
-}
-
-void TGraphicControl::PaintControl(TCanvas& canvas) {
-    TCanvas* previous = FCanvas;
-    FCanvas = &canvas;
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas = previous;
-        throw;
-    }
-    FCanvas = previous;
 }
 
 } // namespace toolkit

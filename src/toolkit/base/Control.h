@@ -57,6 +57,8 @@ public:
     TPoint ClientOrigin() const; // screen point of client (0, 0)
     TPoint ClientToScreen(TPoint p) const;
     TPoint ScreenToClient(TPoint p) const;
+    // The control's rectangle in screen coordinates.
+    TRect WindowRect() const;
     // The top-level form this control is shown in, or null.
     TForm* TopForm() const;
     // The client origin in the top-level form's client coordinates.
@@ -157,25 +159,6 @@ private:
     std::string FText;
     std::string FHint;
     bool FShowHint = false;
-};
-
-// A control without a window that draws itself through Canvas in Paint (labels, images, flat buttons).
-class TGraphicControl : public TControl {
-public:
-    explicit TGraphicControl(TComponent* owner);
-    static const TClassInfo& StaticClassInfo();
-    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
-
-    // The canvas being painted on; outside Paint it draws nowhere.
-    TCanvas& Canvas() { return FCanvas ? *FCanvas : FDetached; }
-
-protected:
-    virtual void Paint() {}
-    void PaintControl(TCanvas& canvas) override;
-
-private:
-    TCanvas* FCanvas = nullptr;
-    TCanvas FDetached;
 };
 
 } // namespace toolkit

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "toolkit/base/Backend.h"
-#include "toolkit/base/WinControl.h"
+#include "toolkit/base/CustomControl.h"
 #include "toolkit/canvas/DibSection.h"
 
 namespace toolkit {

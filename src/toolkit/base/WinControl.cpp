@@ -234,24 +234,4 @@ void TWinControl::DoEnter() { OnEnter(this); }
 
 void TWinControl::DoExit() { OnExit(this); }
 
-TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {}
-
-const TClassInfo& TCustomControl::StaticClassInfo() {
-    static const TClassInfo info("TCustomControl", &TWinControl::StaticClassInfo());
-    return info;
-}
-
-void TCustomControl::PaintWindow(TCanvas& canvas) {
-    TCanvas* previous = FCanvas;
-    FCanvas = &canvas;
-    try {
-        Paint();
-        PaintControls(canvas);
-    } catch (...) {
-        FCanvas = previous;
-        throw;
-    }
-    FCanvas = previous;
-}
-
 } // namespace toolkit
