@@ -3,7 +3,7 @@
 
 #include "toolkit/base/ClassInfo.h"
 #include "toolkit/base/StoredData.h"
-#include "toolkit/base/WinControl.h"
+#include "toolkit/base/CustomControl.h"
 #include "toolkit/widgets/GlyphBitmap.h"
 
 namespace toolkit {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "toolkit/base/CustomControl.h"
 #include "toolkit/base/Form.h"
 #include "toolkit/canvas/DibSection.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "toolkit/base/Control.h"
+#include "toolkit/base/GraphicControl.h"
 
 namespace toolkit {
 

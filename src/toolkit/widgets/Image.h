@@ -1,6 +1,6 @@
 #pragma once
 #include "toolkit/base/ClassInfo.h"
-#include "toolkit/base/Control.h"
+#include "toolkit/base/GraphicControl.h"
 #include "toolkit/base/StoredData.h"
 #include "toolkit/canvas/Picture.h"
 

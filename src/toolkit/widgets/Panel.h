@@ -1,5 +1,5 @@
 #pragma once
-#include "toolkit/base/WinControl.h"
+#include "toolkit/base/CustomControl.h"
 
 namespace toolkit {
 
