@@ -13,7 +13,7 @@ public:
     // Most bytes of answer read from the picker.
     static constexpr std::size_t MaxAnswerBytes = 64 * 1024;
 
-    // The picker found on PATH for a session with a display, or none.
+    // The picker found on PATH when a display is there, or none.
     static std::optional<TDesktopFolderPicker> Find();
     // The picker at `program`, known by its file name (zenity or kdialog).
     explicit TDesktopFolderPicker(std::string program) : FProgram(std::move(program)) {}

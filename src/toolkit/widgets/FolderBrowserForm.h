@@ -10,7 +10,7 @@ namespace toolkit {
 class TLabel;
 class TSpeedButton;
 
-// The folder picker of our own, for sessions without a desktop picker: the current folder's path
+// The folder picker of our own, for desktops without a picker of theirs: the current folder's path
 // above a list of its subfolders (".." first, to go up). Up and Down choose, Enter or a double click
 // opens, Backspace goes up, OK takes the current folder and Escape cancels.
 class TFolderBrowserForm : public TForm {

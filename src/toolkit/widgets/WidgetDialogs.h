@@ -4,7 +4,7 @@
 namespace toolkit {
 
 // The dialogs drawn by this toolkit: message boxes, and the desktop's folder picker when the
-// session has one, else our own folder browser. Install with Application->SetDialogs.
+// desktop has one, else our own folder browser. Install with Application->SetDialogs.
 class TWidgetDialogs : public TDialogs {
 public:
     // `useDesktopPicker` off keeps to our own folder browser (headless runs).
