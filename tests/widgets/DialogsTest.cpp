@@ -47,12 +47,14 @@ TEST_F(DialogsTest, MessageBoxKeysGiveTheAnswersAndTimersTickMeanwhile) {
         unsigned flags, key;
         int answer;
     };
-    for (const Case c : {Case{MB_YESNO | MB_ICONINFORMATION, VK_RETURN, IDYES},
-                         Case{MB_YESNO | MB_ICONINFORMATION, VK_ESCAPE, IDNO}, Case{MB_OK | MB_ICONERROR, VK_RETURN, IDOK},
-                         Case{MB_OK | MB_ICONERROR, VK_ESCAPE, IDOK}}) {
+    for (const Case c :
+         {Case{MB_YESNO | MB_ICONINFORMATION, VK_RETURN, IDYES},
+          Case{MB_YESNO | MB_ICONINFORMATION, VK_ESCAPE, IDNO}, Case{MB_OK | MB_ICONERROR, VK_RETURN, IDOK},
+          Case{MB_OK | MB_ICONERROR, VK_ESCAPE, IDOK}}) {
         Ticks = 0;
         WhenShown([this, c](TForm& box) { Headless->KeyDown(box, c.key); });
-        EXPECT_EQ(App->MessageBox("Directory does not exist.\rDo you want to create it?", "Create Directory?", c.flags),
+        EXPECT_EQ(App->MessageBox("Directory does not exist.\rDo you want to create it?", "Create Directory?",
+                                  c.flags),
                   c.answer);
         EXPECT_TRUE(Painted) << "the box is painted inside its own loop";
         EXPECT_GE(Ticks, 3) << "timers tick while the box is up";
@@ -61,9 +63,13 @@ TEST_F(DialogsTest, MessageBoxKeysGiveTheAnswersAndTimersTickMeanwhile) {
 }
 
 TEST_F(DialogsTest, MessageBoxButtonsAnswerByClickAndTheWindowCloseCancels) {
-    WhenShown([this](TForm& box) { Headless->Click(box, box.Component<TControl>("NoButton").BoundsRect().TopLeft()); });
+    WhenShown([this](TForm& box) {
+        Headless->Click(box, box.Component<TControl>("NoButton").BoundsRect().TopLeft());
+    });
     EXPECT_EQ(App->MessageBox("Sure?", "Question", MB_YESNO | MB_ICONINFORMATION), IDNO);
-    WhenShown([this](TForm& box) { Headless->Click(box, box.Component<TControl>("YesButton").BoundsRect().TopLeft()); });
+    WhenShown([this](TForm& box) {
+        Headless->Click(box, box.Component<TControl>("YesButton").BoundsRect().TopLeft());
+    });
     EXPECT_EQ(App->MessageBox("Sure?", "Question", MB_YESNO | MB_ICONINFORMATION), IDYES);
     WhenShown([this](TForm& box) { Headless->CloseWindow(box); });
     EXPECT_EQ(App->MessageBox("Sure?", "Question", MB_YESNO | MB_ICONINFORMATION), IDNO);
@@ -71,7 +77,8 @@ TEST_F(DialogsTest, MessageBoxButtonsAnswerByClickAndTheWindowCloseCancels) {
 
 TEST_F(DialogsTest, MessageBoxLaysOutLinesIconAndCaption) {
     TMessageBoxForm one(nullptr, "One line", "Error", MB_OK | MB_ICONERROR);
-    TMessageBoxForm two(nullptr, "First line\rSecond line", "Extraction successful", MB_OK | MB_ICONINFORMATION);
+    TMessageBoxForm two(nullptr, "First line\rSecond line", "Extraction successful",
+                        MB_OK | MB_ICONINFORMATION);
     EXPECT_EQ(two.Caption(), "Extraction successful");
     EXPECT_EQ(two.TextRect().Height(), 2 * one.TextRect().Height()) << "'\\r' starts a new line";
     EXPECT_GE(one.TextRect().Left, one.IconRect().Right);
@@ -103,9 +110,7 @@ TEST_F(DialogsTest, OwnFolderBrowserWalksFoldersByKeys) {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "alpha" / "inner");
     std::filesystem::create_directories(root / "beta");
-    {
-        std::ofstream file(root / "notes.txt");
-    }
+    { std::ofstream file(root / "notes.txt"); }
     WhenShown([this](TForm& browser) {
         Headless->KeyDown(browser, VK_DOWN);   // alpha (after "..")
         Headless->KeyDown(browser, VK_RETURN); // into alpha
@@ -127,7 +132,8 @@ TEST_F(DialogsTest, DesktopPickersGetTheStartFolderAsAnArgument) {
               (std::vector<std::string>{"/usr/bin/zenity", "--file-selection", "--directory", "--title=Pick",
                                         "--filename=/home/a b/"}));
     EXPECT_EQ(TDesktopFolderPicker("/usr/bin/kdialog").Arguments("/home/a b", "Pick"),
-              (std::vector<std::string>{"/usr/bin/kdialog", "--title", "Pick", "--getexistingdirectory", "/home/a b"}));
+              (std::vector<std::string>{"/usr/bin/kdialog", "--title", "Pick", "--getexistingdirectory",
+                                        "/home/a b"}));
 }
 
 TEST_F(DialogsTest, DesktopPickerAnswerIsReadBackAndAFailureIsACancel) {
@@ -142,8 +148,10 @@ TEST_F(DialogsTest, DesktopPickerAnswerIsReadBackAndAFailureIsACancel) {
     };
     const std::string picks = write("zenity", "echo \"picked:$4\"");
     const std::string fails = write("kdialog", "exit 1");
-    EXPECT_EQ(TDesktopFolderPicker(picks).Run("/tmp", "Pick"), std::optional<std::string>("picked:--filename=/tmp/"));
-    EXPECT_EQ(TDesktopFolderPicker(fails).Run("/tmp", "Pick"), std::make_optional(std::optional<std::string>()));
+    EXPECT_EQ(TDesktopFolderPicker(picks).Run("/tmp", "Pick"),
+              std::optional<std::string>("picked:--filename=/tmp/"));
+    EXPECT_EQ(TDesktopFolderPicker(fails).Run("/tmp", "Pick"),
+              std::make_optional(std::optional<std::string>()));
     EXPECT_EQ(TDesktopFolderPicker((folder / "missing").string()).Run("/tmp", "Pick"), std::nullopt);
 }
 

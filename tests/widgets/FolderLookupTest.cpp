@@ -58,7 +58,12 @@ TEST_F(FolderLookupTest, EditingKeys) {
         {"/home/games", {Key('A', "ctrl"), "/opt"}, "/opt", 4, 0},
         {"", {"ab", Key(VK_BACK), Key(VK_BACK), Key(VK_BACK)}, "", 0, 0},
         {"", {"ab", Key(VK_DELETE)}, "ab", 2, 0},
-        {"", {"a\x01" "b"}, "ab", 2, 0},
+        {"",
+         {"a\x01"
+          "b"},
+         "ab",
+         2,
+         0},
         {"", {"abc", Key(VK_LEFT, "shift"), Key(VK_LEFT)}, "abc", 2, 0},
         {"", {"h\xC3\xA9", Key(VK_LEFT), Key(VK_BACK)}, "\xC3\xA9", 0, 0},
     };
@@ -75,7 +80,8 @@ TEST_F(FolderLookupTest, EditingKeys) {
 
 TEST_F(FolderLookupTest, ClipboardCopyCutAndPaste) {
     Lookup->SetText("/games/kelvaron");
-    Play({Key(VK_END), Key(VK_LEFT, "shift"), Key(VK_LEFT, "shift"), Key('C', "ctrl"), Key(VK_HOME), Key('V', "ctrl")});
+    Play({Key(VK_END), Key(VK_LEFT, "shift"), Key(VK_LEFT, "shift"), Key('C', "ctrl"), Key(VK_HOME),
+          Key('V', "ctrl")});
     EXPECT_EQ(App->Backend().ClipboardText(), "on");
     EXPECT_EQ(Lookup->Text(), "on/games/kelvaron");
     Play({Key('A', "ctrl"), Key('X', "ctrl")});

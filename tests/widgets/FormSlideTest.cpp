@@ -11,7 +11,9 @@ namespace {
 constexpr int SlideWidth = 41, SlideHeight = 30;
 
 // Green level of source row y in the incoming slide's picture.
-int RowLevel(int y) { return 8 * y + 8; }
+int RowLevel(int y) {
+    return 8 * y + 8;
+}
 
 class FormSlideTest : public WidgetTest {
 protected:
@@ -89,7 +91,8 @@ TEST_F(FormSlideTest, DripAfterKRowsShowsTheLowerRowsAndStreaksTheLastAboveThem)
     for (const auto& [k, rows] : seen)
         for (int y = 0; y < SlideHeight; ++y) {
             const int source = y >= SlideHeight - k ? y : SlideHeight - k;
-            EXPECT_EQ(rows[static_cast<std::size_t>(y)], RowLevel(source)) << "after " << k << " rows, row " << y;
+            EXPECT_EQ(rows[static_cast<std::size_t>(y)], RowLevel(source))
+                << "after " << k << " rows, row " << y;
         }
     EXPECT_EQ(Slide->CurrentForm(), Incoming);
     EXPECT_EQ(Incoming->BoundsRect(), (TRect{0, 0, SlideWidth, SlideHeight}));
@@ -141,7 +144,8 @@ TEST_F(FormSlideTest, NoFormOrTheCurrentFormIsDropped) {
 TEST_F(FormSlideTest, SlideEffectIsStoredByName) {
     auto& root = *new TForm(App.get());
     root.SetName("Holder");
-    ReadDescription(root, "object Holder: TForm\n object Box: TAHMFormSlide\n SlideEffect = efDripVertical\n end\nend\n");
+    ReadDescription(
+        root, "object Holder: TForm\n object Box: TAHMFormSlide\n SlideEffect = efDripVertical\n end\nend\n");
     auto& box = root.Component<TAHMFormSlide>("Box");
     EXPECT_EQ(box.SlideEffect(), TAHMSlideeffects::efDripVertical);
     EXPECT_EQ(static_cast<int>(box.SlideEffect()), 42);

@@ -29,10 +29,7 @@ protected:
         App->ProcessMessages();
     }
 
-    template <class T>
-    T& Get(const std::string& name) {
-        return Gallery->Component<T>(name);
-    }
+    template <class T> T& Get(const std::string& name) { return Gallery->Component<T>(name); }
 
     TForm* Gallery = nullptr;
 };
@@ -85,8 +82,9 @@ TEST_F(GalleryTest, BrowseGlyphIsDrawnWithoutItsSeeThroughColour) {
         for (int x = button.Left; x < button.Right; ++x) {
             const unsigned pixel = PixelAt(*Gallery, origin.X + x, origin.Y + y);
             magenta = magenta || pixel == 0xFF00FFu;
-            other = other || (pixel != Rgb(clBtnFace) && pixel != Rgb(clBtnHighlight) && pixel != Rgb(clBtnShadow) &&
-                              pixel != Rgb(cl3DDkShadow) && pixel != Rgb(cl3DLight));
+            other =
+                other || (pixel != Rgb(clBtnFace) && pixel != Rgb(clBtnHighlight) &&
+                          pixel != Rgb(clBtnShadow) && pixel != Rgb(cl3DDkShadow) && pixel != Rgb(cl3DLight));
         }
     EXPECT_FALSE(magenta);
     EXPECT_TRUE(other) << "the folder image shows on the button";

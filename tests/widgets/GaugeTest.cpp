@@ -27,8 +27,8 @@ TEST_F(GaugeTest, BarFollowsPercentageAndStopsAtAHundred) {
     struct Case {
         int percentage, expectedWidth;
     };
-    for (const Case c : {Case{0, 0}, Case{1, bar.Width() / 100}, Case{50, bar.Width() / 2}, Case{100, bar.Width()},
-                         Case{150, bar.Width()}, Case{255, bar.Width()}}) {
+    for (const Case c : {Case{0, 0}, Case{1, bar.Width() / 100}, Case{50, bar.Width() / 2},
+                         Case{100, bar.Width()}, Case{150, bar.Width()}, Case{255, bar.Width()}}) {
         Gauge->SetPercentage(c.percentage);
         App->ProcessMessages();
         EXPECT_EQ(Gauge->Percentage(), c.percentage);

@@ -82,7 +82,8 @@ TEST_F(SimpleWidgetsTest, LabelSizesToItsTextAndShowsADoubledAmpersandOnce) {
     EXPECT_EQ(label->Width(), measure.TextWidth(" ")) << "an empty label keeps a blank's width";
     EXPECT_EQ(label->Height(), measure.TextHeight("A"));
     label->SetCaption("Current File: a much longer name.txt");
-    EXPECT_EQ(label->Width(), measure.TextWidth("Current File: a much longer name.txt")) << "it grows with its text";
+    EXPECT_EQ(label->Width(), measure.TextWidth("Current File: a much longer name.txt"))
+        << "it grows with its text";
 }
 
 TEST_F(SimpleWidgetsTest, LabelPaintsItsParentsColourBehindWhiteText) {
@@ -140,7 +141,8 @@ TEST_F(SimpleWidgetsTest, MemoWrapsLinesAtItsWidthAndKeepsBlankLines) {
     EXPECT_FALSE(rowHasInk(0)) << "an empty line stays empty";
     EXPECT_TRUE(rowHasInk(1));
     EXPECT_TRUE(rowHasInk(2)) << "the long line wraps onto a second row";
-    for (int x = 130; x < 300; ++x) ASSERT_EQ(PixelAt(*Form, x, 10 + line + 2), 0u) << "nothing beyond the memo";
+    for (int x = 130; x < 300; ++x)
+        ASSERT_EQ(PixelAt(*Form, x, 10 + line + 2), 0u) << "nothing beyond the memo";
 }
 
 TEST_F(SimpleWidgetsTest, ImageStretchesItsPictureOverTheWholeControl) {

@@ -10,12 +10,15 @@
 namespace toolkit {
 namespace {
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 int NextPosition(const std::string& text, int position) {
     if (position >= static_cast<int>(text.size())) return static_cast<int>(text.size());
     ++position;
-    while (position < static_cast<int>(text.size()) && IsContinuation(text[static_cast<std::size_t>(position)]))
+    while (position < static_cast<int>(text.size()) &&
+           IsContinuation(text[static_cast<std::size_t>(position)]))
         ++position;
     return position;
 }
@@ -55,13 +58,17 @@ const TClassInfo& TAHMFolderLookup::StaticClassInfo() {
                      [](TComponent* owner) { return new TAHMFolderLookup(owner); });
         TPropertyTable<TAHMFolderLookup>(i)
             .Boolean("AutoSize", &TAHMFolderLookup::AutoSize, &TAHMFolderLookup::SetAutoSize, true)
-            .Boolean("ButtonEnabled", &TAHMFolderLookup::ButtonEnabled, &TAHMFolderLookup::SetButtonEnabled, true)
-            .String("ButtonHint", &TAHMFolderLookup::ButtonHint, &TAHMFolderLookup::SetButtonHint, std::string())
-            .Boolean("ButtonVisible", &TAHMFolderLookup::ButtonVisible, &TAHMFolderLookup::SetButtonVisible, true)
+            .Boolean("ButtonEnabled", &TAHMFolderLookup::ButtonEnabled, &TAHMFolderLookup::SetButtonEnabled,
+                     true)
+            .String("ButtonHint", &TAHMFolderLookup::ButtonHint, &TAHMFolderLookup::SetButtonHint,
+                    std::string())
+            .Boolean("ButtonVisible", &TAHMFolderLookup::ButtonVisible, &TAHMFolderLookup::SetButtonVisible,
+                     true)
             .Object("Glyph", &TAHMFolderLookup::GlyphObject)
             .Set("LookupFlags", {"FileSystemDirsOnly", "StatusText", "DisplayPath", "EditBox"},
                  &TAHMFolderLookup::LookupFlags, &TAHMFolderLookup::SetLookupFlags, lfFileSystemDirsOnly)
-            .Enum<TAHMLookupRoot>("LookupRoot", {"csidlDesktop", "csidlMyComputer", "csidlPersonal", "csidlNetwork"},
+            .Enum<TAHMLookupRoot>("LookupRoot",
+                                  {"csidlDesktop", "csidlMyComputer", "csidlPersonal", "csidlNetwork"},
                                   &TAHMFolderLookup::LookupRoot, &TAHMFolderLookup::SetLookupRoot,
                                   TAHMLookupRoot::csidlMyComputer)
             .Boolean("ParentColor", &TAHMFolderLookup::ParentColor, &TAHMFolderLookup::SetParentColor, false)
@@ -114,7 +121,8 @@ TRect TAHMFolderLookup::ButtonRect() const {
 TRect TAHMFolderLookup::EditRect() const {
     const TRect button = ButtonRect();
     const int right = button.IsEmpty() ? Width() - BorderWidth : button.Left;
-    return {BorderWidth, BorderWidth, std::max(BorderWidth, right), std::max(BorderWidth, Height() - BorderWidth)};
+    return {BorderWidth, BorderWidth, std::max(BorderWidth, right),
+            std::max(BorderWidth, Height() - BorderWidth)};
 }
 
 std::string TAHMFolderLookup::SelText() const {
@@ -146,13 +154,15 @@ void TAHMFolderLookup::ReplaceSelection(const std::string& text) {
     const std::string& old = Text();
     const std::size_t start = static_cast<std::size_t>(SelStart());
     std::string inserted = text;
-    const std::size_t room = static_cast<std::size_t>(MaxTextLength) - (old.size() - static_cast<std::size_t>(SelLength()));
+    const std::size_t room =
+        static_cast<std::size_t>(MaxTextLength) - (old.size() - static_cast<std::size_t>(SelLength()));
     if (inserted.size() > room) {
         std::size_t cut = room;
         while (cut > 0 && IsContinuation(inserted[cut])) --cut;
         inserted.resize(cut);
     }
-    const std::string updated = old.substr(0, start) + inserted + old.substr(start + static_cast<std::size_t>(SelLength()));
+    const std::string updated =
+        old.substr(0, start) + inserted + old.substr(start + static_cast<std::size_t>(SelLength()));
     FCaret = FAnchor = static_cast<int>(start + inserted.size());
     if (updated == old) {
         ScrollToCaret();
@@ -215,12 +225,18 @@ void TAHMFolderLookup::KeyDown(unsigned& key, TShiftState shift) {
     const bool extend = (shift & ssShift) != 0;
     const bool ctrl = (shift & ssCtrl) != 0;
     switch (key) {
-    case VK_LEFT: MoveCaret(!extend && SelLength() ? SelStart() : PreviousPosition(Text(), FCaret), extend); break;
+    case VK_LEFT:
+        MoveCaret(!extend && SelLength() ? SelStart() : PreviousPosition(Text(), FCaret), extend);
+        break;
     case VK_RIGHT:
         MoveCaret(!extend && SelLength() ? SelStart() + SelLength() : NextPosition(Text(), FCaret), extend);
         break;
-    case VK_HOME: MoveCaret(0, extend); break;
-    case VK_END: MoveCaret(static_cast<int>(Text().size()), extend); break;
+    case VK_HOME:
+        MoveCaret(0, extend);
+        break;
+    case VK_END:
+        MoveCaret(static_cast<int>(Text().size()), extend);
+        break;
     case VK_BACK:
         if (SelLength() == 0) FAnchor = PreviousPosition(Text(), FCaret);
         ReplaceSelection("");
@@ -249,7 +265,8 @@ void TAHMFolderLookup::KeyDown(unsigned& key, TShiftState shift) {
     case 'V':
         if (ctrl) PasteFromClipboard();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -332,7 +349,8 @@ void TAHMFolderLookup::Paint() {
         if (Focused() && SelLength() > 0) {
             // The selected part again, in the highlight's text colour and clipped to the highlight.
             TCanvasStateSaver selection(canvas);
-            canvas.IntersectClipRect({TextX(SelStart()), top, TextX(SelStart() + SelLength()), top + lineHeight});
+            canvas.IntersectClipRect(
+                {TextX(SelStart()), top, TextX(SelStart() + SelLength()), top + lineHeight});
             font.Color = clHighlightText;
             canvas.SetFont(font);
             canvas.TextOut(x0, top, Text());
@@ -371,7 +389,8 @@ void TAHMFolderLookup::PaintButton(TCanvas& canvas) {
     TFont font = Font();
     font.Color = enabled ? clBtnText : clGrayText;
     canvas.SetFont(font);
-    canvas.DrawText("...", OffsetRect(button, shift, shift), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    canvas.DrawText("...", OffsetRect(button, shift, shift),
+                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 } // namespace toolkit

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "toolkit/base/ClassInfo.h"
-#include "toolkit/base/StoredData.h"
 #include "toolkit/base/CustomControl.h"
+#include "toolkit/base/StoredData.h"
 #include "toolkit/widgets/GlyphBitmap.h"
 
 namespace toolkit {

@@ -24,18 +24,21 @@ void CopyRow(const TDibSection& from, int fromRow, const TDibSection& to, int to
 
 } // namespace
 
-TAHMFormSlide::TAHMFormSlide(TComponent* owner) : TCustomControl(owner) { SetBounds(0, 0, 200, 150); }
+TAHMFormSlide::TAHMFormSlide(TComponent* owner) : TCustomControl(owner) {
+    SetBounds(0, 0, 200, 150);
+}
 
-TAHMFormSlide::~TAHMFormSlide() { *FAlive = false; }
+TAHMFormSlide::~TAHMFormSlide() {
+    *FAlive = false;
+}
 
 const TClassInfo& TAHMFormSlide::StaticClassInfo() {
     static const TClassInfo info = [] {
         TClassInfo i("TAHMFormSlide", &TCustomControl::StaticClassInfo(),
                      [](TComponent* owner) { return new TAHMFormSlide(owner); });
-        TPropertyTable<TAHMFormSlide>(i).Enum<TAHMSlideeffects>("SlideEffect", EffectNames(),
-                                                                &TAHMFormSlide::SlideEffect,
-                                                                &TAHMFormSlide::SetSlideEffect,
-                                                                TAHMSlideeffects::efNone);
+        TPropertyTable<TAHMFormSlide>(i).Enum<TAHMSlideeffects>(
+            "SlideEffect", EffectNames(), &TAHMFormSlide::SlideEffect, &TAHMFormSlide::SetSlideEffect,
+            TAHMSlideeffects::efNone);
         return i;
     }();
     return info;

@@ -7,7 +7,9 @@
 
 namespace toolkit {
 
-TAHMGauge::TAHMGauge(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 150, 20); }
+TAHMGauge::TAHMGauge(TComponent* owner) : TGraphicControl(owner) {
+    SetBounds(0, 0, 150, 20);
+}
 
 const TClassInfo& TAHMGauge::StaticClassInfo() {
     static const TClassInfo info = [] {
@@ -79,7 +81,8 @@ int TAHMGauge::BarWidth() const {
 void TAHMGauge::Paint() {
     TCanvas& canvas = Canvas();
     TRect inside = ClientRect();
-    if (FFrame == TAHMFrameStyle::frameLowered) inside = DrawEdge(canvas, inside, clBtnShadow, clBtnHighlight);
+    if (FFrame == TAHMFrameStyle::frameLowered)
+        inside = DrawEdge(canvas, inside, clBtnShadow, clBtnHighlight);
     if (FFrame == TAHMFrameStyle::frameRaised) inside = DrawEdge(canvas, inside, clBtnHighlight, clBtnShadow);
     canvas.Brush().Style = TBrushStyle::bsSolid;
     if (FInsideColor != clNone) {

@@ -22,7 +22,8 @@ public:
     // The arguments given for a start folder and a title, program name first.
     std::vector<std::string> Arguments(const std::string& initialFolder, const std::string& title) const;
     // Runs the picker. Outer none: it could not be started; inner none: the user cancelled.
-    std::optional<std::optional<std::string>> Run(const std::string& initialFolder, const std::string& title) const;
+    std::optional<std::optional<std::string>> Run(const std::string& initialFolder,
+                                                  const std::string& title) const;
 
 private:
     std::string FProgram;

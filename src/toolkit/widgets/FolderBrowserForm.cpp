@@ -63,8 +63,10 @@ void TFolderBrowserForm::OpenFolder(const std::string& folder) {
     const std::filesystem::path path = std::filesystem::weakly_canonical(folder, error);
     if (error || !platform::DirectoryExists(path.string())) return;
     std::vector<std::string> names;
-    std::filesystem::directory_iterator it(path, std::filesystem::directory_options::skip_permission_denied, error);
-    for (; !error && it != std::filesystem::directory_iterator() && names.size() < MaxEntries; it.increment(error)) {
+    std::filesystem::directory_iterator it(path, std::filesystem::directory_options::skip_permission_denied,
+                                           error);
+    for (; !error && it != std::filesystem::directory_iterator() && names.size() < MaxEntries;
+         it.increment(error)) {
         std::error_code kindError;
         if (it->is_directory(kindError) && !kindError) names.push_back(it->path().filename().string());
     }
@@ -102,16 +104,35 @@ int TFolderBrowserForm::FirstVisible() const {
 void TFolderBrowserForm::KeyDown(unsigned& key, TShiftState shift) {
     const int page = std::max(1, (ListRect().Height() - 4) / RowHeight);
     switch (key) {
-    case VK_UP: Select(FSelected - 1); break;
-    case VK_DOWN: Select(FSelected + 1); break;
-    case VK_PRIOR: Select(FSelected - page); break;
-    case VK_NEXT: Select(FSelected + page); break;
-    case VK_HOME: Select(0); break;
-    case VK_END: Select(static_cast<int>(FEntries.size()) - 1); break;
-    case VK_RETURN: OpenSelected(); break;
-    case VK_BACK: OpenFolder(ParentOf(FFolder)); break;
-    case VK_ESCAPE: SetModalResult(2); break;
-    default: break;
+    case VK_UP:
+        Select(FSelected - 1);
+        break;
+    case VK_DOWN:
+        Select(FSelected + 1);
+        break;
+    case VK_PRIOR:
+        Select(FSelected - page);
+        break;
+    case VK_NEXT:
+        Select(FSelected + page);
+        break;
+    case VK_HOME:
+        Select(0);
+        break;
+    case VK_END:
+        Select(static_cast<int>(FEntries.size()) - 1);
+        break;
+    case VK_RETURN:
+        OpenSelected();
+        break;
+    case VK_BACK:
+        OpenFolder(ParentOf(FFolder));
+        break;
+    case VK_ESCAPE:
+        SetModalResult(2);
+        break;
+    default:
+        break;
     }
     TForm::KeyDown(key, shift);
 }
@@ -139,7 +160,8 @@ void TFolderBrowserForm::Paint() {
     canvas.IntersectClipRect(inner);
     TFont font = Font();
     int y = inner.Top;
-    for (int i = FirstVisible(); i < static_cast<int>(FEntries.size()) && y < inner.Bottom; ++i, y += RowHeight) {
+    for (int i = FirstVisible(); i < static_cast<int>(FEntries.size()) && y < inner.Bottom;
+         ++i, y += RowHeight) {
         const TRect row{inner.Left, y, inner.Right, y + RowHeight};
         font.Color = clWindowText;
         if (i == FSelected) {
@@ -148,7 +170,8 @@ void TFolderBrowserForm::Paint() {
             font.Color = clHighlightText;
         }
         canvas.SetFont(font);
-        canvas.DrawText(FEntries[static_cast<std::size_t>(i)], TRect{row.Left + 4, row.Top, row.Right, row.Bottom},
+        canvas.DrawText(FEntries[static_cast<std::size_t>(i)],
+                        TRect{row.Left + 4, row.Top, row.Right, row.Bottom},
                         DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
 }

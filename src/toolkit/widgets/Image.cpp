@@ -11,7 +11,8 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
 
 const TClassInfo& TImage::StaticClassInfo() {
     static const TClassInfo info = [] {
-        TClassInfo i("TImage", &TGraphicControl::StaticClassInfo(), [](TComponent* owner) { return new TImage(owner); });
+        TClassInfo i("TImage", &TGraphicControl::StaticClassInfo(),
+                     [](TComponent* owner) { return new TImage(owner); });
         TPropertyTable<TImage>(i)
             .Boolean("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize, false)
             .Boolean("Center", &TImage::Center, &TImage::SetCenter, false)

@@ -11,11 +11,12 @@ TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
 
 const TClassInfo& TLabel::StaticClassInfo() {
     static const TClassInfo info = [] {
-        TClassInfo i("TLabel", &TGraphicControl::StaticClassInfo(), [](TComponent* owner) { return new TLabel(owner); });
+        TClassInfo i("TLabel", &TGraphicControl::StaticClassInfo(),
+                     [](TComponent* owner) { return new TLabel(owner); });
         TPropertyTable<TLabel>(i)
             .String("Caption", &TLabel::Caption, &TLabel::SetCaption, std::string())
-            .Enum<TAlignment>("Alignment", {"taLeftJustify", "taRightJustify", "taCenter"}, &TLabel::Alignment,
-                              &TLabel::SetAlignment, TAlignment::taLeftJustify)
+            .Enum<TAlignment>("Alignment", {"taLeftJustify", "taRightJustify", "taCenter"},
+                              &TLabel::Alignment, &TLabel::SetAlignment, TAlignment::taLeftJustify)
             .Boolean("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize, true)
             .Boolean("Transparent", &TLabel::Transparent, &TLabel::SetTransparent, false)
             .Boolean("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar, true)

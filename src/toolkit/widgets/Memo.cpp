@@ -12,15 +12,16 @@ TMemo::TMemo(TComponent* owner) : TCustomControl(owner), FLines([this] { Invalid
 
 const TClassInfo& TMemo::StaticClassInfo() {
     static const TClassInfo info = [] {
-        TClassInfo i("TMemo", &TCustomControl::StaticClassInfo(), [](TComponent* owner) { return new TMemo(owner); });
+        TClassInfo i("TMemo", &TCustomControl::StaticClassInfo(),
+                     [](TComponent* owner) { return new TMemo(owner); });
         TPropertyTable<TMemo>(i)
-            .Enum<TBorderStyle>("BorderStyle", {"bsNone", "bsSingle"}, &TMemo::BorderStyle, &TMemo::SetBorderStyle,
-                                TBorderStyle::bsSingle)
+            .Enum<TBorderStyle>("BorderStyle", {"bsNone", "bsSingle"}, &TMemo::BorderStyle,
+                                &TMemo::SetBorderStyle, TBorderStyle::bsSingle)
             .Object("Lines", &TMemo::LinesObject)
             .Boolean("ParentColor", &TMemo::ParentColor, &TMemo::SetParentColor, false)
             .Boolean("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly, false)
-            .Enum<TScrollStyle>("ScrollBars", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}, &TMemo::ScrollBars,
-                                &TMemo::SetScrollBars, TScrollStyle::ssNone)
+            .Enum<TScrollStyle>("ScrollBars", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"},
+                                &TMemo::ScrollBars, &TMemo::SetScrollBars, TScrollStyle::ssNone)
             .Boolean("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap, true);
         return i;
     }();

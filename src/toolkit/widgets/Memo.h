@@ -1,6 +1,6 @@
 #pragma once
-#include "toolkit/base/Form.h"
 #include "toolkit/base/CustomControl.h"
+#include "toolkit/base/Form.h"
 #include "toolkit/widgets/Strings.h"
 
 namespace toolkit {

@@ -11,8 +11,12 @@ namespace {
 
 constexpr std::uint32_t TextFlags = DT_NOPREFIX | DT_WORDBREAK | DT_EXPANDTABS;
 
-bool IsYesNo(unsigned flags) { return (flags & 0x0F) == MB_YESNO; }
-bool IsError(unsigned flags) { return (flags & 0xF0) == MB_ICONERROR; }
+bool IsYesNo(unsigned flags) {
+    return (flags & 0x0F) == MB_YESNO;
+}
+bool IsError(unsigned flags) {
+    return (flags & 0xF0) == MB_ICONERROR;
+}
 
 TFont BoxFont() {
     TFont font;
@@ -95,9 +99,13 @@ void TMessageBoxForm::AddButton(const std::string& caption, int answer, int left
     button->SetParent(this);
 }
 
-int TMessageBoxForm::DefaultAnswer() const { return IsYesNo(FFlags) ? IDYES : IDOK; }
+int TMessageBoxForm::DefaultAnswer() const {
+    return IsYesNo(FFlags) ? IDYES : IDOK;
+}
 
-int TMessageBoxForm::CancelAnswer() const { return IsYesNo(FFlags) ? IDNO : IDOK; }
+int TMessageBoxForm::CancelAnswer() const {
+    return IsYesNo(FFlags) ? IDNO : IDOK;
+}
 
 int TMessageBoxForm::Execute() {
     const int result = ShowModal();

@@ -10,10 +10,14 @@ const std::vector<std::string> BevelNames{"bvNone", "bvLowered", "bvRaised", "bv
 
 TRect DrawBevel(TCanvas& canvas, const TRect& rect, TPanelBevel bevel, TColor face) {
     switch (bevel) {
-    case TPanelBevel::bvNone: return rect;
-    case TPanelBevel::bvLowered: return DrawEdge(canvas, rect, clBtnShadow, clBtnHighlight);
-    case TPanelBevel::bvRaised: return DrawEdge(canvas, rect, clBtnHighlight, clBtnShadow);
-    case TPanelBevel::bvSpace: return DrawEdge(canvas, rect, face, face);
+    case TPanelBevel::bvNone:
+        return rect;
+    case TPanelBevel::bvLowered:
+        return DrawEdge(canvas, rect, clBtnShadow, clBtnHighlight);
+    case TPanelBevel::bvRaised:
+        return DrawEdge(canvas, rect, clBtnHighlight, clBtnShadow);
+    case TPanelBevel::bvSpace:
+        return DrawEdge(canvas, rect, face, face);
     }
     return rect;
 }
@@ -27,7 +31,8 @@ TPanel::TPanel(TComponent* owner) : TCustomControl(owner) {
 
 const TClassInfo& TPanel::StaticClassInfo() {
     static const TClassInfo info = [] {
-        TClassInfo i("TPanel", &TCustomControl::StaticClassInfo(), [](TComponent* owner) { return new TPanel(owner); });
+        TClassInfo i("TPanel", &TCustomControl::StaticClassInfo(),
+                     [](TComponent* owner) { return new TPanel(owner); });
         TPropertyTable<TPanel>(i)
             .Enum<TPanelBevel>("BevelOuter", BevelNames, &TPanel::BevelOuter, &TPanel::SetBevelOuter,
                                TPanelBevel::bvRaised)

@@ -24,11 +24,13 @@ void TStrings::DefineProperties(TFiler& filer) {
     filer.DefineProperty(
         "Strings",
         [this](const TDescriptionValue& value) {
-            if (value.kind != TDescriptionValue::Kind::List) throw EPropertyError("Strings expects a list of strings");
+            if (value.kind != TDescriptionValue::Kind::List)
+                throw EPropertyError("Strings expects a list of strings");
             if (value.items.size() > MaxLines) throw EPropertyError("Strings holds too many lines");
             SetLines(value.items);
         },
-        [this] { return TDescriptionValue::List(FLines); }, ancestor ? ancestor->FLines != FLines : !FLines.empty());
+        [this] { return TDescriptionValue::List(FLines); },
+        ancestor ? ancestor->FLines != FLines : !FLines.empty());
 }
 
 void TStrings::SetLines(std::vector<std::string> lines) {
