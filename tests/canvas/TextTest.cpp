@@ -132,3 +132,12 @@ TEST(Text, LineBreaksCalcRectAndPrefixes) {
     TRect wrapped{0, 0, s.Canvas.TextWidth("Hello") + 2, 0};
     EXPECT_EQ(s.Canvas.DrawText("Hello Hello Hello", wrapped, DT_CALCRECT | DT_WORDBREAK), 3 * lineHeight);
 }
+
+TEST(Text, DoubledAmpersandDrawsAPlainAmpersand) {
+    TWhiteSurface doubled, literal, marked;
+    doubled.Canvas.DrawText("&&", TRect{0, 0, 100, 20}, 0);
+    literal.Canvas.DrawText("&", TRect{0, 0, 100, 20}, DT_NOPREFIX);
+    marked.Canvas.DrawText("&&&x", TRect{0, 0, 100, 20}, 0);
+    EXPECT_EQ(InkBox(doubled), InkBox(literal)) << "no underline under the '&'";
+    EXPECT_GT(InkBox(marked).Bottom, InkBox(literal).Bottom) << "a single '&' still underlines the next character";
+}

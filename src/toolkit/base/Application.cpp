@@ -123,6 +123,10 @@ void TApplication::ProcessMessages() {
 void TApplication::HandleMessage() {
     ProcessMessages();
     if (Finished()) return;
+    WaitMessage();
+}
+
+void TApplication::WaitMessage() {
     std::optional<std::chrono::milliseconds> timeout;
     if (auto due = TTimerQueue::Instance().NextDue()) {
         const std::uint64_t now = NowMs();

@@ -38,6 +38,8 @@ public:
     void ProcessMessages();
     // One turn of the loop: ProcessMessages, then sleep until the next event or timer.
     void HandleMessage();
+    // Sleeps until the next event or timer without handling anything.
+    void WaitMessage();
     void Terminate() { FTerminated = true; }
     bool Terminated() const { return FTerminated; }
     // Full path of the running executable.

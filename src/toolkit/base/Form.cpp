@@ -123,7 +123,12 @@ int TForm::ShowModal() {
     Application->PushModal(*this);
     Show();
     try {
-        while (FModalResult == 0 && !Application->Terminated()) Application->HandleMessage();
+        // The answer is looked at before sleeping, so that the box goes as soon as it is given.
+        for (;;) {
+            Application->ProcessMessages();
+            if (FModalResult != 0 || Application->Terminated()) break;
+            Application->WaitMessage();
+        }
     } catch (...) {
         Application->PopModal(*this);
         FModal = false;

@@ -71,7 +71,9 @@ std::vector<TLine> LayoutLines(TFontFace& face, std::string_view text, uint32_t 
             underlineNext = false;
             continue;
         }
-        lines.back().push_back({code, underlineNext});
+        // "&&" stands for a plain '&'.
+        const bool doubled = code == U'&' && underlineNext;
+        lines.back().push_back({code, underlineNext && !doubled});
         underlineNext = false;
     }
     if (!(flags & DT_WORDBREAK) || (flags & DT_SINGLELINE)) return lines;
