@@ -6,6 +6,7 @@
 
 #include "graphics/Channels.h"
 #include "toolkit/base/StoredData.h"
+#include "toolkit/base/CustomControl.h"
 #include "toolkit/base/WinControl.h"
 
 namespace layers {
