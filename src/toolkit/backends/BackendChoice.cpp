@@ -1,0 +1,24 @@
+#include "toolkit/backends/BackendChoice.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "toolkit/backends/headless/HeadlessBackend.h"
+#include "toolkit/backends/sdl/SdlBackend.h"
+#include "toolkit/base/Exception.h"
+
+namespace toolkit {
+
+std::unique_ptr<TBackend> CreateBackend() {
+    const char* chosen = std::getenv("KUV_BACKEND");
+    const std::string name = chosen ? chosen : "";
+    if (name == "headless") return std::make_unique<THeadlessBackend>();
+    if (name == "sdl") return std::make_unique<TSdlBackend>();
+    if (!name.empty()) throw Exception("Unknown back end " + name + " (KUV_BACKEND is headless or sdl)");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 && *x11) || (wayland && *wayland)) return std::make_unique<TSdlBackend>();
+    throw Exception("No display found (DISPLAY is not set); set KUV_BACKEND=headless to run without one");
+}
+
+} // namespace toolkit

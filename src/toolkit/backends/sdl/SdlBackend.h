@@ -1,0 +1,38 @@
+#pragma once
+#include <map>
+
+#include "toolkit/base/Backend.h"
+
+namespace toolkit {
+
+class TSdlWindow;
+
+// Real windows through SDL2: one borderless window per top-level form, shaped from the form's
+// region where the video driver can, the framebuffer shown through the window surface.
+// SDL types stay inside the .cpp files.
+class TSdlBackend : public TBackend {
+public:
+    // Raises Exception when SDL's video cannot start, or when it would fall back to a driver that
+    // shows nothing although SDL_VIDEODRIVER did not ask for one.
+    TSdlBackend();
+    ~TSdlBackend() override;
+
+    std::string Name() const override { return "sdl"; }
+    std::unique_ptr<TNativeWindow> CreateWindow(TForm& form) override;
+    void PumpEvents(TEventSink& sink) override;
+    void WaitEvents(std::optional<std::chrono::milliseconds> timeout) override;
+    std::uint64_t NowMs() const override;
+    TPoint ScreenSize() const override;
+    TPoint CursorPos() const override;
+
+    // Used by the windows to route events.
+    void Attach(std::uint32_t windowId, TSdlWindow* window) { FWindows[windowId] = window; }
+    void Detach(std::uint32_t windowId) { FWindows.erase(windowId); }
+
+private:
+    TSdlWindow* Find(std::uint32_t windowId) const;
+
+    std::map<std::uint32_t, TSdlWindow*> FWindows;
+};
+
+} // namespace toolkit

@@ -1,0 +1,68 @@
+#include "toolkit/backends/sdl/SdlKeys.h"
+
+#include <SDL.h>
+
+#include "toolkit/base/Event.h"
+#include "toolkit/base/WinControl.h"
+
+namespace toolkit {
+
+unsigned SdlKeyToVirtualKey(int key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<unsigned>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<unsigned>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<unsigned>(112 + (key - SDLK_F1));
+    switch (key) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    default: return 0;
+    }
+}
+
+unsigned SdlModsToShift(unsigned mods) {
+    unsigned shift = 0;
+    if (mods & KMOD_SHIFT) shift |= ssShift;
+    if (mods & KMOD_CTRL) shift |= ssCtrl;
+    if (mods & KMOD_ALT) shift |= ssAlt;
+    return shift;
+}
+
+std::string Utf8ToLatin1(const char* text) {
+    std::string out;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        if (*p < 0x80) {
+            out += static_cast<char>(*p++);
+        } else if ((*p & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
+            const unsigned code = (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+            out += code < 0x100 ? static_cast<char>(code) : '?';
+            p += 2;
+        } else {
+            // A longer sequence, or a broken one: one '?' for the lead byte and its continuations.
+            out += '?';
+            ++p;
+            while ((*p & 0xC0) == 0x80) ++p;
+        }
+    }
+    return out;
+}
+
+} // namespace toolkit

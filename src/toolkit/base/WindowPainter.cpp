@@ -1,0 +1,117 @@
+#include "toolkit/base/WindowPainter.h"
+
+#include <utility>
+#include <vector>
+
+#include "toolkit/base/WinControl.h"
+
+namespace toolkit {
+namespace {
+
+// A windowed control's own area in the form's coordinates: its rectangle cut by its shape.
+TRegion OwnArea(const TWinControl& control, TPoint clientOffset) {
+    TRegion area(OffsetRect(control.ClientRect(), clientOffset.X, clientOffset.Y));
+    if (control.Shape()) {
+        TRegion shape = *control.Shape();
+        shape.Offset(clientOffset.X, clientOffset.Y);
+        area.Intersect(shape);
+    }
+    return area;
+}
+
+struct TChildArea {
+    TWinControl* Control;
+    TRegion Visible;
+};
+
+// The visible regions of the windowed children, given the parent's, topmost first; `covered`
+// receives their union.
+std::vector<TChildArea> ChildAreas(const TWinControl& parent, TPoint offset, const TRegion& parentVisible,
+                                   TRegion& covered) {
+    std::vector<TChildArea> areas;
+    const auto& controls = parent.Controls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        auto* child = dynamic_cast<TWinControl*>(*it);
+        if (!child || !child->Visible()) continue;
+        const TRegion area = OwnArea(*child, {offset.X + child->Left(), offset.Y + child->Top()});
+        TRegion visible = parentVisible;
+        visible.Intersect(area);
+        visible.Exclude(covered);
+        covered.Union(area);
+        areas.push_back({child, std::move(visible)});
+    }
+    return areas;
+}
+
+void ClearTree(TWinControl& control) {
+    control.ValidateAll();
+    for (TControl* child : control.Controls())
+        if (auto* windowed = dynamic_cast<TWinControl*>(child)) ClearTree(*windowed);
+}
+
+void PaintTree(TWinControl& control, TPoint offset, const TRegion& visible, TCanvas& canvas, TRegion& painted) {
+    if (visible.IsEmpty()) {
+        ClearTree(control);
+        return;
+    }
+    TRegion covered;
+    const std::vector<TChildArea> children = ChildAreas(control, offset, visible, covered);
+    if (!control.InvalidRegion().IsEmpty()) {
+        TRegion clip = control.InvalidRegion();
+        clip.Offset(offset.X, offset.Y);
+        clip.Intersect(visible);
+        clip.Exclude(covered);
+        control.ValidateAll();
+        if (!clip.IsEmpty()) {
+            TCanvasStateSaver saver(canvas);
+            canvas.SetOrigin({0, 0});
+            canvas.SetClipRegion(clip);
+            canvas.SetOrigin({-offset.X, -offset.Y});
+            painted.Union(clip);
+            control.PaintWindow(canvas);
+        }
+    }
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        PaintTree(*it->Control, {offset.X + it->Control->Left(), offset.Y + it->Control->Top()}, it->Visible,
+                  canvas, painted);
+}
+
+} // namespace
+
+TRegion PaintInvalid(TWinControl& root, TCanvas& canvas) {
+    TRegion painted;
+    canvas.ResetClip();
+    PaintTree(root, {0, 0}, OwnArea(root, {0, 0}), canvas, painted);
+    canvas.ResetClip();
+    canvas.SetOrigin({0, 0});
+    return painted;
+}
+
+void InvalidateTree(TWinControl& root) {
+    root.Invalidate();
+    for (TControl* child : root.Controls())
+        if (auto* windowed = dynamic_cast<TWinControl*>(child)) InvalidateTree(*windowed);
+}
+
+TRegion VisibleRegion(const TWinControl& control) {
+    std::vector<const TWinControl*> chain;
+    for (const TWinControl* c = &control; c; c = c->Parent()) chain.push_back(c);
+    const TWinControl* root = chain.back();
+    TRegion visible = OwnArea(*root, {0, 0});
+    TPoint offset{0, 0};
+    for (std::size_t i = chain.size() - 1; i > 0; --i) {
+        const TWinControl* parent = chain[i];
+        const TWinControl* child = chain[i - 1];
+        if (!child->Visible()) return {};
+        TRegion covered;
+        for (const auto& area : ChildAreas(*parent, offset, visible, covered))
+            if (area.Control == child) {
+                visible = area.Visible;
+                break;
+            }
+        offset = {offset.X + child->Left(), offset.Y + child->Top()};
+    }
+    return visible;
+}
+
+} // namespace toolkit

@@ -1,0 +1,22 @@
+#pragma once
+#include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/Region.h"
+
+namespace toolkit {
+
+class TWinControl;
+
+// Paints the invalid regions of every windowed control under `root` into a canvas over the
+// top-level form's framebuffer. Each window paints only its visible region: its rectangle and
+// shape, less the windowed siblings above it and less its own windowed children, inside what its
+// parents leave visible. Non-windowed children paint with their parent. Returns the painted area
+// in the form's client coordinates; the invalid regions are cleared.
+TRegion PaintInvalid(TWinControl& root, TCanvas& canvas);
+
+// Marks every windowed control under `root` wholly invalid (a new framebuffer).
+void InvalidateTree(TWinControl& root);
+
+// The part of `control` that shows, in the form's client coordinates.
+TRegion VisibleRegion(const TWinControl& control);
+
+} // namespace toolkit
