@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace core {
+
+// The folder the proposed install directory lies in: "Games/" in the user's home ($HOME, else the
+// account's home directory, else the root), ending in '/'. The directory field shows it followed by
+// the configured Install_Directory.
+std::string DefaultRoot();
+
+} // namespace core
