@@ -11,6 +11,9 @@
 #include "toolkit/backends/BackendChoice.h"
 #include "toolkit/backends/headless/Screenshot.h"
 
+// SDL's D-Bus helper keeps a buffer until the process ends; it is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace toolkit::testing {
 namespace {
 

@@ -98,6 +98,13 @@ TEST_F(PaintTest, NonWindowedControlPaintsOnItsParentBelowWindowedSiblings) {
     EXPECT_EQ(PixelAt(*Form, 45, 45), Red) << "the windowed sibling Low lies above too";
 }
 
+TEST_F(PaintTest, ScreenRectanglesFollowTheParents) {
+    auto* child = new TProbe(Form, High, "Child", {5, 6, 15, 16}, Log);
+    EXPECT_EQ(child->WindowRect(), (TRect{10 + 50 + 5, 20 + 50 + 6, 10 + 50 + 15, 20 + 50 + 16}));
+    EXPECT_EQ(child->ScreenToClient(child->ClientToScreen({3, 4})), (TPoint{3, 4}));
+    EXPECT_EQ(child->FormOffset(), (TPoint{55, 56}));
+}
+
 TEST_F(PaintTest, HidingAWindowUncoversWhatIsBeneath) {
     High->Hide();
     App->ProcessMessages();

@@ -71,6 +71,13 @@ public:
     virtual TPoint ScreenSize() const = 0;
     // Where the pointer is, in screen coordinates.
     virtual TPoint CursorPos() const = 0;
+    // The clipboard's text. By default it is kept within the process; a windowing system with a
+    // clipboard of its own shares it with other programs.
+    virtual std::string ClipboardText() const { return FClipboard; }
+    virtual void SetClipboardText(const std::string& text) { FClipboard = text; }
+
+private:
+    std::string FClipboard;
 };
 
 } // namespace toolkit

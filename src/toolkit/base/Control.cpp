@@ -90,6 +90,11 @@ TPoint TControl::ScreenToClient(TPoint p) const {
     return {p.X - origin.X, p.Y - origin.Y};
 }
 
+TRect TControl::WindowRect() const {
+    const TPoint origin = ClientOrigin();
+    return Bounds(origin.X, origin.Y, FWidth, FHeight);
+}
+
 TForm* TControl::TopForm() const {
     const TControl* c = this;
     while (c->FParent) c = c->FParent;

@@ -57,6 +57,8 @@ public:
     TPoint ClientOrigin() const; // screen point of client (0, 0)
     TPoint ClientToScreen(TPoint p) const;
     TPoint ScreenToClient(TPoint p) const;
+    // The control's rectangle in screen coordinates.
+    TRect WindowRect() const;
     // The top-level form this control is shown in, or null.
     TForm* TopForm() const;
     // The client origin in the top-level form's client coordinates.

@@ -12,6 +12,9 @@
 
 using namespace toolkit;
 
+// SDL's D-Bus helper keeps a buffer until the process ends; it is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 int main() {
     try {
         TApplication application(CreateBackend());

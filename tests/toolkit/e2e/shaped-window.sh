@@ -25,8 +25,6 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; cat "$work/probe.out" 2>/dev/null; exit 1; }
 
 export DISPLAY=$display SDL_VIDEODRIVER=x11 KUV_PROBE_SECONDS=60
-# SDL's D-Bus helper keeps a buffer to the end of the process; it is not ours to free.
-export ASAN_OPTIONS=detect_leaks=0
 for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 xwininfo -root >/dev/null 2>&1 || fail "Xvfb did not start"
 

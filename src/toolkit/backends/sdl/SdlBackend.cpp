@@ -139,6 +139,16 @@ void TSdlBackend::WaitEvents(std::optional<std::chrono::milliseconds> timeout) {
 
 std::uint64_t TSdlBackend::NowMs() const { return SDL_GetTicks64(); }
 
+std::string TSdlBackend::ClipboardText() const {
+    char* text = SDL_GetClipboardText();
+    if (!text) return {};
+    std::string result(text);
+    SDL_free(text);
+    return result;
+}
+
+void TSdlBackend::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
 TPoint TSdlBackend::ScreenSize() const {
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {1024, 768};

@@ -24,6 +24,8 @@ public:
     std::uint64_t NowMs() const override;
     TPoint ScreenSize() const override;
     TPoint CursorPos() const override;
+    std::string ClipboardText() const override;
+    void SetClipboardText(const std::string& text) override;
 
     // Used by the windows to route events.
     void Attach(std::uint32_t windowId, TSdlWindow* window) { FWindows[windowId] = window; }

@@ -1,0 +1,139 @@
+#include "toolkit/widgets/AHMFormSlide.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "toolkit/base/Application.h"
+#include "toolkit/base/PropertyTable.h"
+
+namespace toolkit {
+namespace {
+
+std::vector<std::string> EffectNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < AHMSlideEffectCount; ++i) names.push_back("efEffect" + std::to_string(i));
+    names[static_cast<int>(TAHMSlideeffects::efNone)] = "efNone";
+    names[static_cast<int>(TAHMSlideeffects::efDripVertical)] = "efDripVertical";
+    return names;
+}
+
+void CopyRow(const TDibSection& from, int fromRow, const TDibSection& to, int toRow) {
+    const TPixelBuffer source = from.Pixels(), dest = to.Pixels();
+    std::memcpy(dest.Row(toRow), source.Row(fromRow), static_cast<std::size_t>(dest.Width) * 3);
+}
+
+} // namespace
+
+TAHMFormSlide::TAHMFormSlide(TComponent* owner) : TCustomControl(owner) { SetBounds(0, 0, 200, 150); }
+
+TAHMFormSlide::~TAHMFormSlide() { *FAlive = false; }
+
+const TClassInfo& TAHMFormSlide::StaticClassInfo() {
+    static const TClassInfo info = [] {
+        TClassInfo i("TAHMFormSlide", &TCustomControl::StaticClassInfo(),
+                     [](TComponent* owner) { return new TAHMFormSlide(owner); });
+        TPropertyTable<TAHMFormSlide>(i).Enum<TAHMSlideeffects>("SlideEffect", EffectNames(),
+                                                                &TAHMFormSlide::SlideEffect,
+                                                                &TAHMFormSlide::SetSlideEffect,
+                                                                TAHMSlideeffects::efNone);
+        return i;
+    }();
+    return info;
+}
+
+bool TAHMFormSlide::HasChild(const TControl* control) const {
+    return std::find(Controls().begin(), Controls().end(), control) != Controls().end();
+}
+
+void TAHMFormSlide::ControlsChanged() {
+    // A current form freed or taken elsewhere is no longer shown here.
+    if (FCurrent && !HasChild(FCurrent)) {
+        FCurrent = nullptr;
+        FCurrentParent = nullptr;
+    }
+}
+
+std::unique_ptr<TDibSection> TAHMFormSlide::Snapshot(TForm& form) const {
+    auto picture = TDibSection::Create(Width(), Height());
+    if (!picture) throw Exception("Slide container too large for a transition");
+    TCanvas canvas(picture->Pixels());
+    form.PaintTo(canvas, 0, 0);
+    return picture;
+}
+
+void TAHMFormSlide::ShowForm(TForm* form) {
+    if (!form || form == FCurrent || FRunning || Width() <= 0 || Height() <= 0) return;
+    FRunning = true;
+    const std::shared_ptr<bool> alive = FAlive;
+    try {
+        const TPoint screen = Application ? Application->Backend().ScreenSize() : TPoint{Width(), Height()};
+        // The outgoing form's picture stays in sight while the new one comes in over it; without
+        // one the container's own face is where the transition starts.
+        TForm* previous = FCurrent;
+        TWinControl* previousParent = FCurrentParent;
+        if (previous) {
+            FView = Snapshot(*previous);
+            previous->SetLeft(previous->Left() + screen.X);
+        } else {
+            FView = TDibSection::Create(Width(), Height());
+            if (!FView) throw Exception("Slide container too large for a transition");
+            TCanvas face(FView->Pixels());
+            face.Brush().Color = Color() == clNone ? clBlack : Color();
+            face.FillRect(ClientRect());
+        }
+        Invalidate();
+
+        FCurrentParent = form->Parent();
+        FCurrent = form;
+        form->SetBorderStyle(TBorderStyle::bsNone);
+        form->SetBounds(screen.X, screen.Y, Width(), Height());
+        form->SetParent(this);
+        form->Show();
+
+        if (FSlideEffect == TAHMSlideeffects::efDripVertical && FCurrent == form) {
+            const auto incoming = Snapshot(*form);
+            if (!DripVertical(*incoming)) return;
+        }
+        if (FCurrent == form) form->SetBounds(0, 0, Width(), Height());
+        if (previous && HasChild(previous)) {
+            previous->Hide();
+            previous->SetParent(previousParent);
+        }
+    } catch (...) {
+        if (*alive) {
+            FRunning = false;
+            FView.reset();
+        }
+        throw;
+    }
+    FRunning = false;
+    FView.reset();
+    Invalidate();
+}
+
+bool TAHMFormSlide::DripVertical(const TDibSection& incoming) {
+    const std::shared_ptr<bool> alive = FAlive;
+    for (int row = incoming.Height() - 1; row >= 0; --row) {
+        // The row being uncovered streaks over everything above it.
+        for (int y = 0; y <= row; ++y) CopyRow(incoming, row, *FView, y);
+        InvalidateRect({0, 0, Width(), row + 1});
+        if (Application) Application->ProcessMessages();
+        if (!*alive) return false;
+        if (!FView || FView->Width() != incoming.Width() || FView->Height() != incoming.Height()) break;
+    }
+    return true;
+}
+
+void TAHMFormSlide::Paint() {
+    TCanvas& canvas = Canvas();
+    if (FView) {
+        TCanvas view(FView->Pixels());
+        canvas.CopyRect(ClientRect(), view, {0, 0, FView->Width(), FView->Height()});
+        return;
+    }
+    canvas.Brush().Style = TBrushStyle::bsSolid;
+    canvas.Brush().Color = Color();
+    if (Color() != clNone) canvas.FillRect(ClientRect());
+}
+
+} // namespace toolkit

@@ -1,0 +1,40 @@
+#pragma once
+#include "toolkit/base/ClassInfo.h"
+#include "toolkit/base/Control.h"
+#include "toolkit/base/StoredData.h"
+#include "toolkit/canvas/Picture.h"
+
+namespace toolkit {
+
+// Shows a picture on its parent: at its natural size from the top-left corner, centred (Center),
+// or scaled to the whole control (Stretch). Stored as Picture.Data.
+class TImage : public TGraphicControl {
+public:
+    explicit TImage(TComponent* owner);
+
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    TPicture& Picture() { return FPicture; }
+    TStoredData<TPicture>* PictureObject() { return &FStoredPicture; }
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool stretch);
+    bool Center() const { return FCenter; }
+    void SetCenter(bool center);
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool autoSize);
+
+protected:
+    void Paint() override;
+
+private:
+    void PictureChanged();
+
+    TPicture FPicture;
+    TStoredData<TPicture> FStoredPicture{FPicture};
+    bool FStretch = false;
+    bool FCenter = false;
+    bool FAutoSize = false;
+};
+
+} // namespace toolkit

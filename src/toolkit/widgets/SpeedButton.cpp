@@ -1,0 +1,108 @@
+#include "toolkit/widgets/SpeedButton.h"
+
+#include "toolkit/base/PropertyTable.h"
+#include "toolkit/widgets/Bevel.h"
+
+namespace toolkit {
+
+TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) {
+    SetBounds(0, 0, 23, 22);
+    SetControlStyle(csCaptureMouse | csClickEvents | csDoubleClicks);
+}
+
+const TClassInfo& TSpeedButton::StaticClassInfo() {
+    static const TClassInfo info = [] {
+        TClassInfo i("TSpeedButton", &TGraphicControl::StaticClassInfo(),
+                     [](TComponent* owner) { return new TSpeedButton(owner); });
+        TPropertyTable<TSpeedButton>(i)
+            .String("Caption", &TSpeedButton::Caption, &TSpeedButton::SetCaption, std::string())
+            .Boolean("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat, false);
+        return i;
+    }();
+    return info;
+}
+
+void TSpeedButton::SetFlat(bool flat) {
+    if (flat == FFlat) return;
+    FFlat = flat;
+    Invalidate();
+}
+
+void TSpeedButton::MouseEnter(TControl* source) {
+    if (source == this && Enabled() && !FMouseInControl) {
+        FMouseInControl = true;
+        Invalidate();
+    }
+    TGraphicControl::MouseEnter(source);
+}
+
+void TSpeedButton::MouseLeave(TControl* source) {
+    if (source == this && FMouseInControl) {
+        FMouseInControl = false;
+        Invalidate();
+    }
+    TGraphicControl::MouseLeave(source);
+}
+
+void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == TMouseButton::mbLeft && Enabled()) {
+        FPressed = true;
+        Invalidate();
+    }
+    TGraphicControl::MouseDown(button, shift, x, y);
+}
+
+void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == TMouseButton::mbLeft && FPressed) {
+        FPressed = false;
+        Invalidate();
+    }
+    TGraphicControl::MouseUp(button, shift, x, y);
+}
+
+void TSpeedButton::Click() {
+    if (Enabled()) TGraphicControl::Click();
+}
+
+void TSpeedButton::EnabledChanged() {
+    if (!Enabled()) {
+        FMouseInControl = false;
+        FPressed = false;
+    }
+}
+
+void TSpeedButton::Paint() {
+    TCanvas& canvas = Canvas();
+    const TRect box = ClientRect();
+    const bool down = Down();
+    if (!FFlat) {
+        canvas.Brush().Style = TBrushStyle::bsSolid;
+        canvas.Brush().Color = clBtnFace;
+        canvas.FillRect(box);
+        if (down)
+            DrawEdge(canvas, DrawEdge(canvas, box, cl3DDkShadow, clBtnHighlight), clBtnShadow, cl3DLight);
+        else
+            DrawRaisedBorder(canvas, box);
+    } else if (down) {
+        DrawEdge(canvas, box, clBtnShadow, clBtnHighlight);
+    } else if (FMouseInControl) {
+        DrawEdge(canvas, box, clBtnHighlight, clBtnShadow);
+    }
+    // The caption moves by a pixel while pressed, as the face goes in.
+    const TRect text = down ? OffsetRect(box, 1, 1) : box;
+    const std::uint32_t flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    if (Enabled()) {
+        canvas.SetFont(Font());
+        canvas.DrawText(Caption(), text, flags);
+        return;
+    }
+    TFont engraved = Font();
+    engraved.Color = clBtnHighlight;
+    canvas.SetFont(engraved);
+    canvas.DrawText(Caption(), OffsetRect(text, 1, 1), flags);
+    engraved.Color = clBtnShadow;
+    canvas.SetFont(engraved);
+    canvas.DrawText(Caption(), text, flags);
+}
+
+} // namespace toolkit
