@@ -1,6 +1,7 @@
 #include "toolkit/widgets/WidgetClasses.h"
 
 #include "toolkit/base/ClassRegistry.h"
+#include "toolkit/widgets/AHMFolderLookup.h"
 #include "toolkit/widgets/AHMFormSlide.h"
 #include "toolkit/widgets/AHMGauge.h"
 #include "toolkit/widgets/Image.h"
@@ -19,6 +20,7 @@ void RegisterWidgetClasses() {
     RegisterClass(TImage::StaticClassInfo());
     RegisterClass(TAHMGauge::StaticClassInfo());
     RegisterClass(TAHMFormSlide::StaticClassInfo());
+    RegisterClass(TAHMFolderLookup::StaticClassInfo());
 }
 
 } // namespace toolkit

@@ -1,0 +1,35 @@
+// This program carries a damaged engine resource: the start-up must stop at the engine.
+#include "ScriptedWindow.h"
+#include "TempDirListing.h"
+#include "core/InstallerCore.h"
+#include "support/ScratchDirectory.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DamagedEngine, OneBoxNoPackageNoMusicNothingLeftBehind) {
+    ScratchDirectory tempDir;
+    setenv("TMPDIR", tempDir.path().c_str(), 1);
+    ScriptedWindow window;
+    core::InstallerCore core(window, core::PackageSource{"/nonexistent", {"0000000", "0000001"}});
+    core.FormCreate();
+    ASSERT_EQ(window.Texts(), std::vector<std::string>{"Cannot Load Extracting Engine"});
+    EXPECT_EQ(window.messages[0].caption, "Error");
+    EXPECT_EQ(window.messages[0].icon, core::MessageIcon::Error);
+    EXPECT_EQ(window.terminations, 1);
+    EXPECT_EQ(window.chooseDirSets, 0);
+    EXPECT_FALSE(core.EngineLoaded());
+    EXPECT_FALSE(core.MusicLoaded());
+    EXPECT_EQ(core.PackageTempFile(), "");
+    EXPECT_EQ(Listing(tempDir.path()), std::vector<std::string>{});
+
+    // Should the window still take a click on Install, it says the same rather than call nothing.
+    core.Nextbut3Click();
+    EXPECT_EQ(window.Texts().size(), 2u);
+    EXPECT_EQ(window.returnsToStart, 1);
+    unsetenv("TMPDIR");
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+// The start-up and close sequences with the real engine and music library, staged from this
+// program's resources, and setup packages appended to a stand-in program file.
+#include "ScriptedWindow.h"
+#include "SetupPackage.h"
+#include "TempDirListing.h"
+#include "core/InstallerCore.h"
+#include "core/PackageLocation.h"
+#include "support/ScratchDirectory.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string StoredIni = "[KUV_INSTALLER]\r\nInstall_Directory=Default\r\nArchive_FileName=kv.ace\r\nNumber_Of_Zips=44";
+
+std::vector<std::pair<std::string, std::string>> Release(const std::string& ini) {
+    return {{"kuv.ini", ini}, {"KUV1.jpg", std::string(3000, '1')}, {"KUV2.jpg", std::string(2000, '2')},
+            {"KUV3.jpg", std::string(1000, '3')}, {"kuv.xm", "not really a module"}};
+}
+
+const std::vector<std::string> Unpacked = {"KUV1.jpg", "KUV2.jpg", "KUV3.jpg", "kuv.ini", "kuv.xm"};
+
+class InstallerCoreTest : public testing::Test {
+protected:
+    ScratchDirectory work;
+    fs::path tempDir = work.path() / "tmp";
+    fs::path home = work.path() / "home";
+    std::string program = work.slashed() + "installer";
+    ScriptedWindow window;
+
+    void SetUp() override {
+        fs::create_directories(tempDir);
+        fs::create_directories(home);
+        setenv("TMPDIR", tempDir.c_str(), 1);
+        setenv("HOME", home.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The installer's window holds SDL for the whole run; the music library only borrows audio.
+        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+    }
+    void TearDown() override {
+        SDL_Quit();
+        unsetenv("TMPDIR");
+    }
+
+    // A program file of some bytes with the package appended; its location as mkinstaller sets it.
+    core::PackageSource WriteProgram(const std::vector<std::uint8_t>& package) {
+        std::vector<std::uint8_t> bytes(5000, 0x90);
+        const auto offset = static_cast<std::uint32_t>(bytes.size());
+        bytes.insert(bytes.end(), package.begin(), package.end());
+        WriteFileBytes(program, bytes);
+        return {program, {core::PackageNumberText(offset), core::PackageNumberText(static_cast<std::uint32_t>(package.size()))}};
+    }
+    core::PackageSource ReleaseProgram(const std::string& ini = StoredIni) {
+        return WriteProgram(MakeSetupPackage(work.path() / "spool.ace", Release(ini)));
+    }
+    std::vector<std::string> TempFiles() const { return Listing(tempDir); }
+};
+
+TEST_F(InstallerCoreTest, StartUpStagesUnpacksReadsAndCloseRemovesEverything) {
+    core::InstallerCore core(window, ReleaseProgram());
+    core.FormCreate();
+    EXPECT_TRUE(window.messages.empty()) << window.Texts().front();
+    EXPECT_EQ(window.terminations, 0);
+    EXPECT_EQ(core.TempDir(), tempDir.string() + "/");
+    EXPECT_EQ(core.ArchiveFileName(), "kv.ace");
+    EXPECT_EQ(core.InstallDirectory(), "Default");
+    EXPECT_EQ(core.NumberOfZips(), "44");
+    EXPECT_EQ(window.chooseDir, home.string() + "/Games/Default");
+    EXPECT_TRUE(core.EngineLoaded());
+    EXPECT_TRUE(core.MusicLoaded());
+
+    auto files = TempFiles();
+    ASSERT_EQ(files.size(), 8u);
+    EXPECT_EQ(CountTempNames(files, "ace"), 1);
+    EXPECT_EQ(CountTempNames(files, "bas"), 1);
+    EXPECT_EQ(CountTempNames(files, "set"), 1);
+    for (const auto& name : Unpacked) EXPECT_TRUE(fs::exists(tempDir / name)) << name;
+    EXPECT_EQ(FileText(tempDir / "kuv.ini"), StoredIni);
+    EXPECT_EQ(fs::path(core.EngineTempFile()).parent_path(), tempDir);
+    EXPECT_EQ(FileText(core.PackageTempFile()), FileText(program).substr(5000));
+
+    core.FormClose();
+    EXPECT_TRUE(core.Closed());
+    EXPECT_FALSE(core.EngineLoaded());
+    EXPECT_FALSE(core.MusicLoaded());
+    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+}
+
+TEST_F(InstallerCoreTest, EachStartMakesFreshNamesWhileAnEarlierRunsFilesRemain) {
+    auto source = ReleaseProgram();
+    core::InstallerCore earlier(window, source);
+    earlier.FormCreate();
+    auto before = TempFiles();
+
+    ScriptedWindow secondWindow;
+    core::InstallerCore later(secondWindow, source);
+    later.FormCreate();
+    EXPECT_TRUE(secondWindow.messages.empty());
+    auto files = TempFiles();
+    EXPECT_EQ(CountTempNames(files, "ace"), 2);
+    EXPECT_EQ(CountTempNames(files, "bas"), 2);
+    EXPECT_EQ(CountTempNames(files, "set"), 2);
+    for (const std::string& path : {later.EngineTempFile(), later.MusicTempFile(), later.PackageTempFile()}) {
+        EXPECT_EQ(std::count(before.begin(), before.end(), fs::path(path).filename().string()), 0) << path;
+        EXPECT_TRUE(fs::exists(path)) << path;
+    }
+
+    later.FormClose();
+    // The later run's eight are gone; the earlier run's three staged files are not its to delete.
+    files = TempFiles();
+    EXPECT_EQ(files.size(), 3u);
+    for (const std::string& path : {earlier.EngineTempFile(), earlier.MusicTempFile(), earlier.PackageTempFile()})
+        EXPECT_TRUE(fs::exists(path)) << path;
+    earlier.FormClose();
+    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+}
+
+TEST_F(InstallerCoreTest, CloseGoesOnPastFilesAlreadyGone) {
+    core::InstallerCore core(window, ReleaseProgram());
+    core.FormCreate();
+    fs::remove(core.PackageTempFile());
+    fs::remove(tempDir / "KUV2.jpg");
+    core.FormClose();
+    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+    core.FormClose();
+    EXPECT_TRUE(core.Closed());
+}
+
+TEST_F(InstallerCoreTest, ConfigurationWithoutItsSectionReadsErrorThreeTimes) {
+    core::InstallerCore core(window, ReleaseProgram("[SOMETHING_ELSE]\r\nArchive_FileName=kv.ace\r\nNumber_Of_Zips=44"));
+    core.FormCreate();
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(core.ArchiveFileName(), "ERROR");
+    EXPECT_EQ(core.InstallDirectory(), "ERROR");
+    EXPECT_EQ(core.NumberOfZips(), "ERROR");
+    EXPECT_EQ(window.chooseDir, home.string() + "/Games/ERROR");
+    core.FormClose();
+}
+
+TEST_F(InstallerCoreTest, BlanksAroundTheVolumeCountAreDropped) {
+    core::InstallerCore core(window, ReleaseProgram("[kuv_installer]\r\nnumber_of_zips= 44 \r\nArchive_FileName=kv.ace\r\n"));
+    core.FormCreate();
+    EXPECT_EQ(core.NumberOfZips(), "44");
+    core.FormClose();
+}
+
+TEST_F(InstallerCoreTest, PackageOffsetInsideTheProgramIsReportedAsNotAnArchive) {
+    auto source = ReleaseProgram();
+    source.location.offsetText = "0000100";
+    core::InstallerCore core(window, source);
+    core.FormCreate();
+    EXPECT_EQ(window.Texts(), std::vector<std::string>{core.PackageTempFile() + " is not ACE archive"});
+    EXPECT_EQ(window.messages.at(0).caption, "Error");
+    EXPECT_EQ(window.returnsToStart, 1);
+    EXPECT_EQ(core.ArchiveFileName(), "ERROR");
+    EXPECT_EQ(window.chooseDir, home.string() + "/Games/ERROR");
+    core.FormClose();
+    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+}
+
+TEST_F(InstallerCoreTest, ShortProgramFileEndsStartUpWithStreamReadError) {
+    auto source = ReleaseProgram();
+    source.location.lengthText = core::PackageNumberText(core::PackageNumber(source.location.lengthText) + 1);
+    core::InstallerCore core(window, source);
+    try {
+        core.FormCreate();
+        ADD_FAILURE() << "start-up went on past a short package";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Stream read error");
+    }
+    EXPECT_EQ(window.chooseDirSets, 0);
+    EXPECT_FALSE(core.MusicLoaded());
+    EXPECT_EQ(CountTempNames(TempFiles(), "set"), 1);
+    core.FormClose();
+    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+}
+
+TEST_F(InstallerCoreTest, PackageLargerThanTheBufferIsRefused) {
+    auto source = ReleaseProgram();
+    source.location.lengthText = "1000001";
+    core::InstallerCore core(window, source);
+    EXPECT_THROW(core.FormCreate(), std::runtime_error);
+    EXPECT_FALSE(core.MusicLoaded());
+    core.FormClose();
+    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+}
+
+TEST_F(InstallerCoreTest, InstallExtractsTheConfiguredArchiveBesideTheProgram) {
+    core::InstallerCore core(window, ReleaseProgram(StoredIni));
+    core.FormCreate();
+    auto release = MakeSetupPackage(work.path() / "spool.ace", {{"data\\readme.txt", "hello"}});
+    WriteFileBytes(work.path() / "kv.ace", release);
+    core.Nextbut3Click();
+    EXPECT_EQ(window.Texts(),
+              std::vector<std::string>{"Extraction successful\r\rRemember, if you like this release please buy it!"});
+    EXPECT_EQ(FileText(home / "Games/Default/data/readme.txt"), "hello");
+    EXPECT_EQ(window.totalProgress, 2) << "one volume of 44";
+    core.FormClose();
+}
+
+TEST_F(InstallerCoreTest, CloseDuringAnInstallWaitsUntilTheRunHasEnded) {
+    core::InstallerCore core(window, ReleaseProgram(StoredIni));
+    core.FormCreate();
+    auto release = MakeSetupPackage(work.path() / "spool.ace", {{"a.bin", std::string(200000, 'a')}});
+    WriteFileBytes(work.path() / "kv.ace", release);
+    bool closedInside = false;
+    window.onPump = [&] {
+        if (!core.ExtractionRunning() || closedInside) return;
+        core.FormClose();
+        closedInside = true;
+        EXPECT_TRUE(core.EngineLoaded());
+        EXPECT_FALSE(core.Closed());
+    };
+    core.Nextbut3Click();
+    EXPECT_TRUE(closedInside);
+    EXPECT_EQ(window.Texts().size(), 1u);
+    EXPECT_TRUE(core.Closed());
+    EXPECT_FALSE(core.EngineLoaded());
+    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+}
+
+} // namespace

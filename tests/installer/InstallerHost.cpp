@@ -1,0 +1,64 @@
+// A headless stand-in for the installer program: it carries the two libraries like the real one,
+// runs the start-up sequence against a window that prints what it is asked to show, lists the
+// temporary directory, runs the close sequence and lists it again. Its package location texts are
+// the program's own, so mkinstaller can make a shipped installer of it.
+#include "core/InstallerCore.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+class PrintingWindow : public core::InstallerWindow {
+public:
+    void SetChooseDirText(const std::string& text) override { std::cout << "ChooseDir: " << text << "\n"; }
+    void Terminate() override { std::cout << "Terminate\n"; }
+    void SetFileNameCaption(const std::string&) override {}
+    void SetArcNameCaption(const std::string&) override {}
+    void SetFileProgress(int) override {}
+    void SetTotalProgress(int) override {}
+    void SetNextbut3Enabled(bool) override {}
+    void SetBackBut3Caption(const std::string&) override {}
+    std::string ChooseDirText() const override { return ""; }
+    bool CancelRequested() const override { return false; }
+    void ClearCancelRequested() override {}
+    void ReturnToStart() override {}
+    void ShowMessage(const std::string& text, const std::string& caption, core::MessageIcon) override {
+        std::cout << "Box " << caption << ": " << text << "\n";
+    }
+    void ProcessMessages() override {}
+};
+
+void ListTempDir(const std::string& label, const std::string& tempDir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(tempDir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    std::cout << label << ":";
+    for (const auto& name : names) std::cout << " " << name;
+    std::cout << "\n";
+}
+
+} // namespace
+
+int main() {
+    // Like the installer's window, the host holds SDL for the whole run.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) return 1;
+    PrintingWindow window;
+    core::InstallerCore core(window);
+    try {
+        core.FormCreate();
+    } catch (const std::exception& e) {
+        window.ShowMessage(e.what(), "Error", core::MessageIcon::Error);
+    }
+    std::cout << "Values: " << core.ArchiveFileName() << "|" << core.InstallDirectory() << "|" << core.NumberOfZips()
+              << "\n";
+    std::cout << "Music: " << (core.MusicLoaded() ? "loaded" : "none") << "\n";
+    if (!core.TempDir().empty()) ListTempDir("Started", core.TempDir());
+    core.FormClose();
+    if (!core.TempDir().empty()) ListTempDir("Closed", core.TempDir());
+    SDL_Quit();
+    return 0;
+}

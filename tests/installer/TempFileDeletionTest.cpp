@@ -1,0 +1,23 @@
+#include "SetupPackage.h"
+#include "TempDirListing.h"
+#include "core/TempFileDeletion.h"
+#include "support/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TempFileDeletion, MatchesNamesWithoutRegardToCaseExactNameFirst) {
+    ScratchDirectory dir;
+    for (const char* name : {"KUV1.jpg", "kuv2.jpg", "Kuv2.JPG", "other.jpg"}) WriteFileBytes(dir.path() / name, {1});
+    EXPECT_TRUE(core::DeleteFileIgnoringCase(dir.slashed(), "kuv1.jpg"));
+    EXPECT_TRUE(core::DeleteFileIgnoringCase(dir.slashed(), "kuv2.jpg"));
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"Kuv2.JPG", "other.jpg"}));
+    EXPECT_TRUE(core::DeleteFileIgnoringCase(dir.slashed(), "kuv2.jpg"));
+    EXPECT_FALSE(core::DeleteFileIgnoringCase(dir.slashed(), "kuv2.jpg"));
+    EXPECT_FALSE(core::DeleteFileIgnoringCase(dir.slashed(), "kuv3.jpg"));
+    EXPECT_FALSE(core::DeleteFileIgnoringCase(dir.slashed() + "missing/", "other.jpg"));
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"other.jpg"});
+}
+
+} // namespace
