@@ -78,8 +78,8 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
 }
 
 TMain::~TMain() {
-    // The windows go before the core, which unloads the libraries they might still reach.
-    DestroyComponents();
+    // The core talks to this window; it goes with it.
+    Core().reset();
     if (Main == this) Main = nullptr;
 }
 

@@ -15,17 +15,17 @@ TSlide1* Slide1 = nullptr;
 int TSlide1::SlideTicks = 0;
 
 TSlide1::TSlide1(TComponent* owner) : TSlideForm(owner, SlideTicks, SlideTickLimit, "KUV1.jpg") {
-    if (!Slide1) Slide1 = this;
+    if (!ui::Slide1) ui::Slide1 = this;
 }
 
 TSlide1::~TSlide1() {
-    if (Slide1 == this) Slide1 = nullptr;
+    if (ui::Slide1 == this) ui::Slide1 = nullptr;
 }
 
 const TClassInfo& TSlide1::StaticClassInfo() {
     static const TClassInfo info = [] {
         TClassInfo i("TSlide1", &TSlideForm::StaticClassInfo());
-        TPropertyTable<TSlide1>(i).Field("Timer1", &TSlide1::Timer1).Field("Slide1", &TSlide1::Slide1);
+        TPropertyTable<TSlide1>(i).Field("Slide1", &TSlide1::Slide1);
         return i;
     }();
     return info;

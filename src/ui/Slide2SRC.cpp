@@ -25,7 +25,7 @@ TSlide2::~TSlide2() {
 const TClassInfo& TSlide2::StaticClassInfo() {
     static const TClassInfo info = [] {
         TClassInfo i("TSlide2", &TSlideForm::StaticClassInfo());
-        TPropertyTable<TSlide2>(i).Field("Timer1", &TSlide2::Timer1).Field("Slide", &TSlide2::Slide);
+        TPropertyTable<TSlide2>(i).Field("Slide", &TSlide2::Slide);
         return i;
     }();
     return info;

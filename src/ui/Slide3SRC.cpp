@@ -25,7 +25,7 @@ TSlide3::~TSlide3() {
 const TClassInfo& TSlide3::StaticClassInfo() {
     static const TClassInfo info = [] {
         TClassInfo i("TSlide3", &TSlideForm::StaticClassInfo());
-        TPropertyTable<TSlide3>(i).Field("Timer1", &TSlide3::Timer1).Field("Slide", &TSlide3::Slide);
+        TPropertyTable<TSlide3>(i).Field("Slide", &TSlide3::Slide);
         return i;
     }();
     return info;

@@ -24,7 +24,7 @@ TSlide4::~TSlide4() {
 const TClassInfo& TSlide4::StaticClassInfo() {
     static const TClassInfo info = [] {
         TClassInfo i("TSlide4", &TSlideForm::StaticClassInfo());
-        TPropertyTable<TSlide4>(i).Field("Timer1", &TSlide4::Timer1).Field("Slide", &TSlide4::Slide);
+        TPropertyTable<TSlide4>(i).Field("Slide", &TSlide4::Slide);
         return i;
     }();
     return info;

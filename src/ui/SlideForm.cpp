@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "toolkit/base/ClassInfo.h"
+#include "toolkit/base/PropertyTable.h"
 #include "toolkit/base/Timer.h"
 #include "toolkit/platform/TempDirectory.h"
 #include "toolkit/widgets/Image.h"
@@ -20,7 +21,11 @@ TSlideForm::TSlideForm(TComponent* owner, int& slideTicks, int tickLimit, std::s
 }
 
 const TClassInfo& TSlideForm::StaticClassInfo() {
-    static const TClassInfo info("TSlideForm", &TForm::StaticClassInfo());
+    static const TClassInfo info = [] {
+        TClassInfo i("TSlideForm", &TForm::StaticClassInfo());
+        TPropertyTable<TSlideForm>(i).Field("Timer1", &TSlideForm::Timer1);
+        return i;
+    }();
     return info;
 }
 

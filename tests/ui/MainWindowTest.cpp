@@ -1,7 +1,10 @@
 #include <filesystem>
 #include <string>
 
+#include "layers/ButtonLayer.h"
+#include "layers/ImageLayer.h"
 #include "toolkit/base/Timer.h"
+#include "toolkit/widgets/AHMFolderLookup.h"
 #include "toolkit/widgets/AHMFormSlide.h"
 #include "toolkit/widgets/AHMGauge.h"
 #include "toolkit/widgets/Image.h"
@@ -92,6 +95,7 @@ TEST_F(MainWindowTest, WizardPagesFollowTheButtonsAndInstallChangesNothingInside
     EXPECT_EQ(Page(), 1);
     Main->Nextbut1Click(nullptr);
     Main->ChooseDir->SetText(TempRoot);
+    Dialogs->Shown.clear();
     Main->Nextbut2Click(nullptr);
     EXPECT_EQ(Page(), 3);
     Main->InstallButtonClick(nullptr);
