@@ -57,7 +57,9 @@ TEST_F(MainWindowTest, WindowSettingsAndControlTreeAreAsStored) {
     };
     for (const auto& c : tree) {
         ASSERT_NE(c.control, nullptr);
-        if (c.parent) EXPECT_EQ(c.control->Parent(), c.parent) << c.control->Name();
+        if (c.parent) {
+            EXPECT_EQ(c.control->Parent(), c.parent) << c.control->Name();
+        }
         EXPECT_EQ(c.control->BoundsRect(), c.bounds) << c.control->Name();
     }
     EXPECT_EQ(Main->InstallButton->Parent(), static_cast<TWinControl*>(Main->MainPic));
