@@ -1,0 +1,275 @@
+#include "ui/MainSRC.h"
+
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "core/DefaultRoot.h"
+#include "core/InstallerCore.h"
+#include "layers/ButtonLayer.h"
+#include "layers/ImageLayer.h"
+#include "toolkit/base/Application.h"
+#include "toolkit/base/Dialogs.h"
+#include "toolkit/base/PropertyTable.h"
+#include "toolkit/base/Timer.h"
+#include "toolkit/widgets/AHMFolderLookup.h"
+#include "toolkit/widgets/AHMFormSlide.h"
+#include "toolkit/widgets/AHMGauge.h"
+#include "toolkit/widgets/Label.h"
+#include "toolkit/widgets/Memo.h"
+#include "toolkit/widgets/Panel.h"
+#include "toolkit/widgets/SpeedButton.h"
+#include "ui/Slide1SRC.h"
+#include "ui/Slide2SRC.h"
+#include "ui/Slide3SRC.h"
+#include "ui/Slide4SRC.h"
+#include "ui/UPlasmaForm.h"
+
+namespace ui {
+
+using namespace toolkit;
+
+TMain* Main = nullptr;
+
+namespace {
+
+// The core's process-wide state lives as long as the run, in this unit.
+std::unique_ptr<core::InstallerCore>& Core() {
+    static std::unique_ptr<core::InstallerCore> installerCore;
+    return installerCore;
+}
+
+// Set once the main window's close has been allowed: what an install still running reports from
+// then on (its own cancel) is not shown.
+bool Closing = false;
+
+const std::string CreateDirectoryText = "Directory does not exist.\rDo you want to create it?";
+const std::string CreateDirectoryCaption = "Create Directory?";
+const std::string BackCaption = "<  Back";
+
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void DisableSlideTimers() {
+    if (Slide1) Slide1->Timer1->SetEnabled(false);
+    if (Slide2) Slide2->Timer1->SetEnabled(false);
+    if (Slide3) Slide3->Timer1->SetEnabled(false);
+}
+
+} // namespace
+
+TMain::TMain(TComponent* owner) : TForm(owner) {
+    PublishMethod("FormCreate", &TMain::FormCreate);
+    PublishMethod("FormShow", &TMain::FormShow);
+    PublishMethod("FormCloseQuery", &TMain::FormCloseQuery);
+    PublishMethod("FormClose", &TMain::FormClose);
+    PublishMethod("InstallButtonClick", &TMain::InstallButtonClick);
+    PublishMethod("ExitButtonClick", &TMain::ExitButtonClick);
+    PublishMethod("Nextbut1Click", &TMain::Nextbut1Click);
+    PublishMethod("Backbut1Click", &TMain::Backbut1Click);
+    PublishMethod("Nextbut2Click", &TMain::Nextbut2Click);
+    PublishMethod("Backbut2Click", &TMain::Backbut2Click);
+    PublishMethod("Nextbut3Click", &TMain::Nextbut3Click);
+    PublishMethod("BackBut3Click", &TMain::BackBut3Click);
+    PublishMethod("MainPicMouseDown", &TMain::MainPicMouseDown);
+    if (!Main) Main = this;
+}
+
+TMain::~TMain() {
+    // The core talks to this window; it goes with it.
+    Core().reset();
+    if (Main == this) Main = nullptr;
+}
+
+const TClassInfo& TMain::StaticClassInfo() {
+    static const TClassInfo info = [] {
+        TClassInfo i("TMain", &TForm::StaticClassInfo());
+        TPropertyTable<TMain>(i)
+            .Field("MainRegion", &TMain::MainRegion)
+            .Field("MainPic", &TMain::MainPic)
+            .Field("InstallButton", &TMain::InstallButton)
+            .Field("ExitButton", &TMain::ExitButton)
+            .Field("ReadNFOButton", &TMain::ReadNFOButton)
+            .Field("Main2", &TMain::Main2)
+            .Field("Region2", &TMain::Region2)
+            .Field("FormSlide", &TMain::FormSlide)
+            .Field("InstallPanel1", &TMain::InstallPanel1)
+            .Field("Nextbut1", &TMain::Nextbut1)
+            .Field("Backbut1", &TMain::Backbut1)
+            .Field("Memo1", &TMain::Memo1)
+            .Field("InstallPanel2", &TMain::InstallPanel2)
+            .Field("Label1", &TMain::Label1)
+            .Field("Label2", &TMain::Label2)
+            .Field("Label3", &TMain::Label3)
+            .Field("Nextbut2", &TMain::Nextbut2)
+            .Field("Backbut2", &TMain::Backbut2)
+            .Field("ChooseDir", &TMain::ChooseDir)
+            .Field("InstallPanel3", &TMain::InstallPanel3)
+            .Field("Label6", &TMain::Label6)
+            .Field("Nextbut3", &TMain::Nextbut3)
+            .Field("BackBut3", &TMain::BackBut3)
+            .Field("FileProgress", &TMain::FileProgress)
+            .Field("TotalProgress", &TMain::TotalProgress)
+            .Field("Label4", &TMain::Label4)
+            .Field("FileName", &TMain::FileName)
+            .Field("ArcName", &TMain::ArcName);
+        return i;
+    }();
+    return info;
+}
+
+core::InstallerCore* InstallerCoreOfMain() { return Core().get(); }
+
+// ---- start-up and close
+
+void TMain::FormCreate(TObject*) {
+    // The field's stored text names a root of the stored system; here the root of the user's games,
+    // without its final separator, is what it shows until the configuration proposes a directory.
+    std::string defaultRoot = core::DefaultRoot();
+    if (defaultRoot.size() > 1) defaultRoot.pop_back();
+    ChooseDir->SetText(defaultRoot);
+    Closing = false;
+    Core() = std::make_unique<core::InstallerCore>(*this);
+    Core()->FormCreate();
+}
+
+void TMain::FormClose(TObject*, TCloseAction&) {
+    Closing = true;
+    if (!Core()) return;
+    // An install still running is cancelled; the core runs the close sequence once the driver has
+    // left the engine.
+    if (Core()->ExtractionRunning()) BackBut3->SetTag(1);
+    Core()->FormClose();
+}
+
+void TMain::FormCloseQuery(TObject*, bool& canClose) {
+    if (FormSlide->CurrentForm() == Slide4) {
+        canClose = true;
+        return;
+    }
+    StartFarewell();
+    canClose = false;
+}
+
+// ---- the slideshow
+
+void TMain::FormShow(TObject*) {
+    FormSlide->SetVisible(true);
+    FormSlide->ShowForm(Slide1);
+    FormSlide->SetSlideEffect(TAHMSlideeffects::efDripVertical);
+}
+
+void ResumeSlideshow() {
+    if (!Main || !Main->FormSlide) return;
+    TForm* current = Main->FormSlide->CurrentForm();
+    if (!current) return;
+    if (current == Slide1)
+        Slide1->Timer1->SetEnabled(true);
+    else if (current == Slide2)
+        Slide2->Timer1->SetEnabled(true);
+    else if (current == Slide3)
+        Slide3->Timer1->SetEnabled(true);
+}
+
+// ---- the image buttons
+
+void TMain::InstallButtonClick(TObject*) {
+    DisableSlideTimers();
+    InstallPanel1->Show();
+}
+
+void TMain::StartFarewell() {
+    InstallPanel1->Hide();
+    InstallPanel2->Hide();
+    InstallPanel3->Hide();
+    DisableSlideTimers();
+    FormSlide->ShowForm(Slide4);
+}
+
+void TMain::ExitButtonClick(TObject*) { StartFarewell(); }
+
+void TMain::MainPicMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    SetMouseCapture(false);
+    BeginUserMove();
+}
+
+// ---- the wizard
+
+void TMain::Nextbut1Click(TObject*) { InstallPanel2->Show(); }
+
+void TMain::Backbut1Click(TObject*) {
+    InstallPanel1->Hide();
+    ResumeSlideshow();
+}
+
+void TMain::Backbut2Click(TObject*) { InstallPanel2->Hide(); }
+
+void TMain::Nextbut2Click(TObject*) {
+    bool directoryReady = false;
+    // Page 3 opens on every way out, also when the test or the creation raised an error.
+    struct TOpenPage3 {
+        TMain& main;
+        bool& ready;
+        ~TOpenPage3() {
+            if (ready) main.BackBut3->SetCaption(BackCaption);
+            main.FileName->SetCaption("");
+            main.ArcName->SetCaption("");
+            main.FileProgress->SetPercentage(0);
+            main.TotalProgress->SetPercentage(0);
+            main.InstallPanel3->Show();
+        }
+    } openPage3{*this, directoryReady};
+
+    if (IsDirectory(ChooseDir->Text())) {
+        directoryReady = true;
+        return;
+    }
+    if (Application->MessageBox(CreateDirectoryText, CreateDirectoryCaption, MB_YESNO | MB_ICONINFORMATION) ==
+        IDYES) {
+        // Only the last component is made; the result is not looked at.
+        ::mkdir(ChooseDir->Text().c_str(), 0777);
+        directoryReady = true;
+    }
+}
+
+void TMain::Nextbut3Click(TObject*) {
+    if (Core()) Core()->Nextbut3Click();
+}
+
+void TMain::BackBut3Click(TObject*) {
+    InstallPanel3->Hide();
+    BackBut3->SetTag(1);
+}
+
+// ---- what the core and the extraction driver use
+
+void TMain::SetFileNameCaption(const std::string& text) { FileName->SetCaption(text); }
+void TMain::SetArcNameCaption(const std::string& text) { ArcName->SetCaption(text); }
+void TMain::SetFileProgress(int percentage) { FileProgress->SetPercentage(percentage); }
+void TMain::SetTotalProgress(int percentage) { TotalProgress->SetPercentage(percentage); }
+void TMain::SetNextbut3Enabled(bool enabled) { Nextbut3->SetEnabled(enabled); }
+void TMain::SetBackBut3Caption(const std::string& text) { BackBut3->SetCaption(text); }
+std::string TMain::ChooseDirText() const { return ChooseDir->Text(); }
+bool TMain::CancelRequested() const { return BackBut3->Tag() == 1; }
+void TMain::ClearCancelRequested() { BackBut3->SetTag(0); }
+void TMain::SetChooseDirText(const std::string& text) { ChooseDir->SetText(text); }
+void TMain::Terminate() { Application->Terminate(); }
+void TMain::ProcessMessages() { Application->ProcessMessages(); }
+
+void TMain::ReturnToStart() {
+    Nextbut3->SetEnabled(true);
+    InstallPanel1->Hide();
+    InstallPanel2->Hide();
+    InstallPanel3->Hide();
+    ResumeSlideshow();
+}
+
+void TMain::ShowMessage(const std::string& text, const std::string& caption, core::MessageIcon icon) {
+    if (Closing) return;
+    const unsigned flags = MB_OK | (icon == core::MessageIcon::Error ? MB_ICONERROR : MB_ICONINFORMATION);
+    Application->MessageBox(text, caption, flags);
+}
+
+} // namespace ui

@@ -1,0 +1,117 @@
+#pragma once
+#include <string>
+
+#include "core/InstallerWindow.h"
+#include "toolkit/base/Form.h"
+
+namespace toolkit {
+class TPanel;
+class TLabel;
+class TMemo;
+class TSpeedButton;
+class TAHMGauge;
+class TAHMFormSlide;
+class TAHMFolderLookup;
+} // namespace toolkit
+namespace core {
+class InstallerCore;
+}
+namespace layers {
+class TImageLayer;
+class TButtonLayer;
+} // namespace layers
+
+namespace ui {
+
+class TPlasmaForm;
+
+// The main window: the skin cut to its outline, three image buttons, the slide container and the
+// three-page install wizard. Its look comes from its stored description; its handlers run the
+// wizard, and the installer core (start-up, close sequence, extraction) talks to it through
+// core::InstallerWindow.
+class TMain : public toolkit::TForm, public core::InstallerWindow {
+public:
+    explicit TMain(toolkit::TComponent* owner);
+    ~TMain() override;
+
+    static const toolkit::TClassInfo& StaticClassInfo();
+    const toolkit::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    // ---- controls of the description, by name
+    TPlasmaForm* MainRegion = nullptr;
+    layers::TImageLayer* MainPic = nullptr;
+    layers::TButtonLayer* InstallButton = nullptr;
+    layers::TButtonLayer* ExitButton = nullptr;
+    layers::TButtonLayer* ReadNFOButton = nullptr;
+    toolkit::TPanel* Main2 = nullptr;
+    TPlasmaForm* Region2 = nullptr;
+    toolkit::TAHMFormSlide* FormSlide = nullptr;
+    toolkit::TPanel* InstallPanel1 = nullptr;
+    toolkit::TSpeedButton* Nextbut1 = nullptr;
+    toolkit::TSpeedButton* Backbut1 = nullptr;
+    toolkit::TMemo* Memo1 = nullptr;
+    toolkit::TPanel* InstallPanel2 = nullptr;
+    toolkit::TLabel* Label1 = nullptr;
+    toolkit::TLabel* Label2 = nullptr;
+    toolkit::TLabel* Label3 = nullptr;
+    toolkit::TSpeedButton* Nextbut2 = nullptr;
+    toolkit::TSpeedButton* Backbut2 = nullptr;
+    toolkit::TAHMFolderLookup* ChooseDir = nullptr;
+    toolkit::TPanel* InstallPanel3 = nullptr;
+    toolkit::TLabel* Label6 = nullptr;
+    toolkit::TSpeedButton* Nextbut3 = nullptr;
+    toolkit::TSpeedButton* BackBut3 = nullptr;
+    toolkit::TAHMGauge* FileProgress = nullptr;
+    toolkit::TAHMGauge* TotalProgress = nullptr;
+    toolkit::TLabel* Label4 = nullptr;
+    toolkit::TLabel* FileName = nullptr;
+    toolkit::TLabel* ArcName = nullptr;
+
+    // ---- handlers
+    void FormCreate(toolkit::TObject* sender);
+    void FormShow(toolkit::TObject* sender);
+    void FormCloseQuery(toolkit::TObject* sender, bool& canClose);
+    void FormClose(toolkit::TObject* sender, toolkit::TCloseAction& action);
+    void InstallButtonClick(toolkit::TObject* sender);
+    void ExitButtonClick(toolkit::TObject* sender);
+    void Nextbut1Click(toolkit::TObject* sender);
+    void Backbut1Click(toolkit::TObject* sender);
+    void Nextbut2Click(toolkit::TObject* sender);
+    void Backbut2Click(toolkit::TObject* sender);
+    void Nextbut3Click(toolkit::TObject* sender);
+    void BackBut3Click(toolkit::TObject* sender);
+    void MainPicMouseDown(toolkit::TObject* sender, toolkit::TMouseButton button, toolkit::TShiftState shift, int x,
+                          int y);
+
+    // ---- core::InstallerWindow
+    void SetFileNameCaption(const std::string& text) override;
+    void SetArcNameCaption(const std::string& text) override;
+    void SetFileProgress(int percentage) override;
+    void SetTotalProgress(int percentage) override;
+    void SetNextbut3Enabled(bool enabled) override;
+    void SetBackBut3Caption(const std::string& text) override;
+    std::string ChooseDirText() const override;
+    bool CancelRequested() const override;
+    void ClearCancelRequested() override;
+    void ReturnToStart() override;
+    void ShowMessage(const std::string& text, const std::string& caption, core::MessageIcon icon) override;
+    void ProcessMessages() override;
+    void SetChooseDirText(const std::string& text) override;
+    void Terminate() override;
+
+private:
+    // Hides the wizard, stops slides 1 to 3 and brings in the farewell slide.
+    void StartFarewell();
+};
+
+// The main window while it exists.
+extern TMain* Main;
+
+// Starts again the timer of the slide the container shows (1, 2 or 3); nothing for the farewell
+// slide or before the first slide was shown.
+void ResumeSlideshow();
+
+// The installer core of this run (start-up, close sequence, extraction), null before FormCreate.
+core::InstallerCore* InstallerCoreOfMain();
+
+} // namespace ui

@@ -1,0 +1,57 @@
+#include "ui/SlideForm.h"
+
+#include <exception>
+#include <optional>
+
+#include "toolkit/base/ClassInfo.h"
+#include "toolkit/base/PropertyTable.h"
+#include "toolkit/base/Timer.h"
+#include "toolkit/platform/TempDirectory.h"
+#include "toolkit/widgets/Image.h"
+
+namespace ui {
+
+using namespace toolkit;
+
+TSlideForm::TSlideForm(TComponent* owner, int& slideTicks, int tickLimit, std::string pictureFile)
+    : TForm(owner), FSlideTicks(slideTicks), FTickLimit(tickLimit), FPictureFile(std::move(pictureFile)) {
+    PublishMethod("FormCreate", &TSlideForm::FormCreate);
+    PublishMethod("FormShow", &TSlideForm::FormShow);
+    PublishMethod("Timer1Timer", &TSlideForm::Timer1Timer);
+}
+
+const TClassInfo& TSlideForm::StaticClassInfo() {
+    static const TClassInfo info = [] {
+        TClassInfo i("TSlideForm", &TForm::StaticClassInfo());
+        TPropertyTable<TSlideForm>(i).Field("Timer1", &TSlideForm::Timer1);
+        return i;
+    }();
+    return info;
+}
+
+void TSlideForm::FormCreate(TObject*) {
+    const std::optional<std::string> tempDir = platform::TempDirectory();
+    if (!tempDir || FPictureFile.empty()) return;
+    try {
+        Picture()->Picture().LoadFromFile(*tempDir + FPictureFile);
+    } catch (const std::exception&) {
+        // The slide stays empty and shows its own colour.
+    }
+}
+
+void TSlideForm::FormShow(TObject*) {
+    FSlideTicks = 0;
+    Timer1->SetEnabled(true);
+}
+
+void TSlideForm::Timer1Timer(TObject*) {
+    if (FSlideTicks == FTickLimit) {
+        FSlideTicks = 0;
+        Timer1->SetEnabled(false);
+        HandOver();
+    } else {
+        ++FSlideTicks;
+    }
+}
+
+} // namespace ui

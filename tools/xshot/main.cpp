@@ -1,0 +1,111 @@
+// xshot OUTPUT.png [WINDOW-ID]
+// Saves what the X server shows, the whole screen or the rectangle of one window, as a PNG.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+struct ImageDestroyer {
+    void operator()(XImage* image) const { XDestroyImage(image); }
+};
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+unsigned Channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return static_cast<unsigned>(((pixel >> shift) & mask) * 255 / mask);
+}
+
+bool WritePng(const char* path, XImage& image) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "wb"));
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned long pixel = XGetPixel(&image, x, y);
+            row[x * 3 + 0] = static_cast<png_byte>(Channel(pixel, image.red_mask));
+            row[x * 3 + 1] = static_cast<png_byte>(Channel(pixel, image.green_mask));
+            row[x * 3 + 2] = static_cast<png_byte>(Channel(pixel, image.blue_mask));
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: xshot OUTPUT.png [WINDOW-ID]\n");
+        return 2;
+    }
+    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    if (!display) {
+        std::fprintf(stderr, "xshot: no X display\n");
+        return 1;
+    }
+    const Window root = DefaultRootWindow(display.get());
+    XWindowAttributes rootAttributes{};
+    XGetWindowAttributes(display.get(), root, &rootAttributes);
+    int left = 0, top = 0, width = rootAttributes.width, height = rootAttributes.height;
+    if (argc == 3) {
+        const Window window = std::strtoul(argv[2], nullptr, 0);
+        XWindowAttributes attributes{};
+        Window child = 0;
+        if (!XGetWindowAttributes(display.get(), window, &attributes) ||
+            !XTranslateCoordinates(display.get(), window, root, 0, 0, &left, &top, &child)) {
+            std::fprintf(stderr, "xshot: no window %s\n", argv[2]);
+            return 1;
+        }
+        width = attributes.width;
+        height = attributes.height;
+        // Keep to the screen.
+        if (left < 0) width += left, left = 0;
+        if (top < 0) height += top, top = 0;
+        if (left + width > rootAttributes.width) width = rootAttributes.width - left;
+        if (top + height > rootAttributes.height) height = rootAttributes.height - top;
+        if (width <= 0 || height <= 0) {
+            std::fprintf(stderr, "xshot: window %s is off the screen\n", argv[2]);
+            return 1;
+        }
+    }
+    std::unique_ptr<XImage, ImageDestroyer> image(XGetImage(display.get(), root, left, top,
+                                                            static_cast<unsigned>(width),
+                                                            static_cast<unsigned>(height), AllPlanes, ZPixmap));
+    if (!image || !WritePng(argv[1], *image)) {
+        std::fprintf(stderr, "xshot: cannot save %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
