@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "toolkit/base/Control.h"
+#include "toolkit/base/GraphicControl.h"
 #include "toolkit/base/ClassInfo.h"
 #include "toolkit/base/StoredData.h"
 #include "toolkit/canvas/Picture.h"
