@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolkit/base/ClassInfo.h"
 #include "toolkit/base/Filer.h"
 #include "toolkit/base/Persistent.h"
 #include "toolkit/base/Stream.h"
