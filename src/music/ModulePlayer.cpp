@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <libopenmpt/libopenmpt.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 
 namespace music {
@@ -20,23 +22,36 @@ constexpr int32_t DefaultRamping = -1;
 constexpr int32_t NoRamping = 0;
 constexpr int32_t RepeatForever = -1;
 
+// SDL's audio subsystem runs threads of its own (the device watcher) that outlive this library
+// when a host unloads it without freeing the music first. SDL may have come into the process
+// with this library, so it is kept mapped for the life of the process.
+void KeepSdlLoaded() noexcept {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&SDL_InitSubSystem), &info) != 0 && info.dli_fname)
+        dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 } // namespace
 
+// Runs while the library is being unloaded, under the dynamic loader's lock. Giving back the audio
+// subsystem here would join SDL's device-watching thread, which may itself be waiting for that
+// lock in dlopen; so only the device closes. A host that freed its music first (the installer
+// does) holds nothing by now; otherwise SDL's own shutdown releases the subsystem.
 ModulePlayer::~ModulePlayer() {
-    Shutdown();
+    CloseDevice();
+    if (module_) openmpt_module_destroy(module_);
 }
 
 bool ModulePlayer::Init(int32_t device, uint32_t frequency) noexcept {
-    if (audioHeld_ || device != DefaultDevice) return false;
+    if (frequency_ != 0 || device != DefaultDevice) return false;
     if (frequency < MinFrequency || frequency > MaxFrequency) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    audioHeld_ = true;
+    if (!HoldAudio()) return false;
     frequency_ = static_cast<int>(frequency);
     return true;
 }
 
 bool ModulePlayer::Load(std::span<const std::byte> data, Looping looping, VolumeRamping ramping) noexcept {
-    if (!audioHeld_ || data.empty() || data.size() > MaxModuleBytes) return false;
+    if (frequency_ == 0 || data.empty() || data.size() > MaxModuleBytes) return false;
     openmpt_module* loaded =
         openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent, nullptr,
                                            openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
@@ -55,7 +70,7 @@ bool ModulePlayer::Load(std::span<const std::byte> data, Looping looping, Volume
 }
 
 bool ModulePlayer::Play() noexcept {
-    if (!audioHeld_ || !module_) return false;
+    if (frequency_ == 0 || !module_ || !HoldAudio()) return false;
     if (!device_ && !OpenDevice()) return false;
     SDL_PauseAudioDevice(device_, 0);
     return true;
@@ -71,12 +86,20 @@ void ModulePlayer::FreeMusic() noexcept {
     CloseDevice();
     if (module_) openmpt_module_destroy(module_);
     module_ = nullptr;
+    if (audioHeld_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioHeld_ = false;
 }
 
 void ModulePlayer::Shutdown() noexcept {
     FreeMusic();
-    if (audioHeld_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audioHeld_ = false;
+    frequency_ = 0;
+}
+
+bool ModulePlayer::HoldAudio() noexcept {
+    if (audioHeld_) return true;
+    KeepSdlLoaded();
+    audioHeld_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return audioHeld_;
 }
 
 bool ModulePlayer::OpenDevice() noexcept {

@@ -25,7 +25,8 @@ public:
     ModulePlayer(const ModulePlayer&) = delete;
     ModulePlayer& operator=(const ModulePlayer&) = delete;
 
-    // Takes a reference on SDL's audio subsystem. The device itself is open only while playing.
+    // Takes a reference on SDL's audio subsystem, kept until the music is freed; playing again
+    // takes it anew. The device itself is open only while playing.
     bool Init(int32_t device, uint32_t frequency) noexcept;
     // Replaces the loaded module; false (and nothing loaded) when the data is not a module.
     bool Load(std::span<const std::byte> data, Looping looping, VolumeRamping ramping) noexcept;
@@ -33,17 +34,19 @@ public:
     bool Play() noexcept;
     // Stops and closes the device; the module stays loaded.
     bool Stop() noexcept;
-    // Closes the device and frees the module.
+    // Closes the device, frees the module and gives back the audio subsystem reference.
     void FreeMusic() noexcept;
-    // Everything FreeMusic does, then gives back the audio subsystem reference.
+    // Everything FreeMusic does, then forgets Init.
     void Shutdown() noexcept;
 
 private:
     static void FillAudio(void* player, Uint8* stream, int bytes);
+    bool HoldAudio() noexcept;
     bool OpenDevice() noexcept;
     void CloseDevice() noexcept;
 
     bool audioHeld_ = false;
+    // 0 until Init succeeds.
     int frequency_ = 0;
     SDL_AudioDeviceID device_ = 0;
     // Read by the audio thread; written only with the device locked or closed.
