@@ -7,6 +7,7 @@
 
 #include "toolkit/backends/sdl/SdlKeys.h"
 #include "toolkit/backends/sdl/SdlWindow.h"
+#include "toolkit/backends/sdl/X11Display.h"
 #include "toolkit/base/Exception.h"
 #include "toolkit/base/Form.h"
 
@@ -133,8 +134,9 @@ void TSdlBackend::WaitEvents(std::optional<std::chrono::milliseconds> timeout) {
     if (timeout && timeout->count() < static_cast<long long>(LongestWaitMs))
         wait = static_cast<Uint32>(timeout->count() < 0 ? 0 : timeout->count());
     if (wait == 0) return;
-    // Sleeps in the X connection until an event or the timeout; the event stays queued.
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+    // Any window of ours tells which display connection to sleep in.
+    SDL_Window* window = FWindows.empty() ? nullptr : SDL_GetWindowFromID(FWindows.begin()->first);
+    WaitForEvents(window, static_cast<int>(wait));
 }
 
 std::uint64_t TSdlBackend::NowMs() const { return SDL_GetTicks64(); }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "toolkit/backends/sdl/SdlBackend.h"
-#include "toolkit/backends/sdl/X11Pointer.h"
+#include "toolkit/backends/sdl/X11Display.h"
 #include "toolkit/base/Exception.h"
 #include "toolkit/base/Form.h"
 
@@ -179,7 +179,7 @@ void TSdlWindow::BeginUserMove(const std::function<void()>& whileMoving) {
         }
         whileMoving();
         if (!FWindow) return;
-        SDL_WaitEventTimeout(nullptr, 10);
+        WaitForEvents(FWindow, 10);
     }
 }
 

@@ -1,0 +1,49 @@
+// Kept apart: Xlib's macros (None, Bool, Status) clash with ordinary names elsewhere.
+#include "toolkit/backends/sdl/X11Display.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+namespace toolkit {
+
+namespace {
+
+Display* X11DisplayOf(SDL_Window* window) {
+    if (!window) return nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+
+} // namespace
+
+bool QueryX11Pointer(SDL_Window* window, int& x, int& y, bool& buttonHeld) {
+    Display* display = X11DisplayOf(window);
+    if (!display) return false;
+    ::Window root = 0, child = 0;
+    int windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &mask))
+        return false;
+    buttonHeld = (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+    return true;
+}
+
+void WaitForEvents(SDL_Window* window, int timeoutMs) {
+    Display* display = X11DisplayOf(window);
+    if (!display) {
+        SDL_WaitEventTimeout(nullptr, timeoutMs);
+        return;
+    }
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    // Events Xlib has read already would never make the connection readable again.
+    if (XEventsQueued(display, QueuedAfterFlush) > 0) return;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, timeoutMs);
+}
+
+} // namespace toolkit

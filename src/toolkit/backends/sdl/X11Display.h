@@ -1,0 +1,19 @@
+#pragma once
+
+struct SDL_Window;
+
+namespace toolkit {
+
+// The pointer's screen position and whether a mouse button is held, asked of the X server that
+// shows `window`. False when the window is not on X11.
+bool QueryX11Pointer(SDL_Window* window, int& x, int& y, bool& buttonHeld);
+
+// Sleeps until SDL has an event queued, the X connection that shows `window` has input, or
+// `timeoutMs` has passed; the events stay queued. Without a window, or off X11, SDL's own wait.
+//
+// SDL's own wait is avoided on X11: SDL 2.26 remembers the window it would wake itself through
+// after that window is destroyed, and the next event it queues is then sent to a window that no
+// longer exists, which ends the process with a BadWindow error.
+void WaitForEvents(SDL_Window* window, int timeoutMs);
+
+} // namespace toolkit
