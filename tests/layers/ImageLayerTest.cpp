@@ -1,11 +1,8 @@
-#include <cstddef>
-#include <cstdio>
-#include <cstdlib>
+#include <array>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "layers/LayersFixture.h"
+#include "support/EncodeJpeg.h"
 #include "toolkit/canvas/JPEGImage.h"
 
 namespace layers::testing {
@@ -31,29 +28,7 @@ private:
 
 // A baseline JPEG file of one grey.
 std::vector<uint8_t> MakeJpeg(int Width, int Height) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(Width);
-    info.image_height = static_cast<JDIMENSION>(Height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(Width) * 3, 128);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&info, &r, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<uint8_t> bytes(out, out + size);
-    jpeg_destroy_compress(&info);
-    free(out);
-    return bytes;
+    return support::EncodeJpeg(Width, Height, [](int, int) { return std::array<uint8_t, 3>{128, 128, 128}; });
 }
 
 TEST_F(LayersTest, CentredPictureWithColourAroundIt) {
