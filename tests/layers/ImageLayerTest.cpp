@@ -31,6 +31,29 @@ std::vector<uint8_t> MakeJpeg(int Width, int Height) {
     return support::EncodeJpeg(Width, Height, [](int, int) { return std::array<uint8_t, 3>{128, 128, 128}; });
 }
 
+// A picture holding a JPEG picture of the given file.
+std::unique_ptr<TPicture> JpegPicture(const std::vector<uint8_t>& File) {
+    auto jpeg = std::make_unique<TJPEGImage>();
+    jpeg->LoadFromBytes(File);
+    auto picture = std::make_unique<TPicture>();
+    picture->SetGraphic(std::move(jpeg));
+    return picture;
+}
+
+// A progressive JPEG file cut inside its second scan header: its frame header reads, decoding fails.
+std::vector<uint8_t> DamagedJpeg() {
+    std::vector<uint8_t> file = support::EncodeJpeg(
+        64, 48, [](int x, int y) { return std::array<uint8_t, 3>{uint8_t(x * 4), uint8_t(y * 5), 60}; },
+        {.Progressive = true});
+    int scans = 0;
+    for (size_t i = 0; i + 1 < file.size(); ++i)
+        if (file[i] == 0xFF && file[i + 1] == 0xDA && ++scans == 2) {
+            file.resize(i + 6);
+            break;
+        }
+    return file;
+}
+
 TEST_F(LayersTest, CentredPictureWithColourAroundIt) {
     TForm& form = MakeForm(300, 150);
     auto& layer = Make<TImageLayer>(form, {0, 0, 300, 150}, clRed);
@@ -113,11 +136,7 @@ TEST_F(LayersTest, AutoScrollWithAnotherPlacementCatchesTheMouseButDoesNotScroll
 TEST_F(LayersTest, HalfScaleDecodesAtOnceAndHalvesTheAutoSize) {
     TForm& form = MakeForm(600, 600);
     auto& layer = Make<TImageLayer>(form, {0, 0, 10, 10}, clRed);
-    auto jpeg = std::make_unique<TJPEGImage>();
-    jpeg->LoadFromBytes(MakeJpeg(576, 504));
-    auto picture = std::make_unique<TPicture>();
-    picture->SetGraphic(std::move(jpeg));
-    layer.SetImage(picture.get());
+    layer.SetImage(JpegPicture(MakeJpeg(576, 504)).get());
     layer.SetOffsetRight(4);
     layer.SetAutoSize(true);
     EXPECT_EQ(layer.BoundsRect(), (TRect{0, 0, 580, 504}));
@@ -129,6 +148,49 @@ TEST_F(LayersTest, HalfScaleDecodesAtOnceAndHalvesTheAutoSize) {
     layer.SetScale(toolkit::jsQuarter);
     EXPECT_EQ(layer.Scale(), toolkit::jsQuarter);
     EXPECT_EQ(layer.BoundsRect(), (TRect{0, 0, 292, 252}));
+}
+
+// Scale decodes under the busy arrow and puts back the cursor shown before, also when the picture
+// fails to decode.
+TEST_F(LayersTest, ScaleDecodesUnderTheBusyArrowAndPutsTheCursorBack) {
+    struct Case {
+        const char* Name;
+        bool Damaged;
+        TCursor Before;
+    };
+    const Case cases[] = {
+        {"sound picture", false, crDefault},
+        {"sound picture under an hourglass", false, crHourGlass},
+        {"damaged picture", true, crDefault},
+        {"damaged picture under an hourglass", true, crHourGlass},
+    };
+    TForm& form = MakeForm(100, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto& layer = Make<TImageLayer>(form, {0, 0, 100, 100}, clRed);
+        layer.SetImage(JpegPicture(c.Damaged ? DamagedJpeg() : MakeJpeg(64, 48)).get());
+        Screen->SetCursor(c.Before);
+        const size_t shownBefore = Headless->CursorHistory().size();
+        if (c.Damaged)
+            EXPECT_THROW(layer.SetScale(toolkit::jsHalf), EInvalidGraphic);
+        else
+            layer.SetScale(toolkit::jsHalf);
+        const std::vector<TCursor> shown(Headless->CursorHistory().begin() + static_cast<ptrdiff_t>(shownBefore),
+                                         Headless->CursorHistory().end());
+        EXPECT_EQ(shown, (std::vector<TCursor>{crAppStart, c.Before}));
+        EXPECT_EQ(Screen->Cursor(), c.Before);
+    }
+}
+
+TEST_F(LayersTest, ScaleWithoutAJpegPictureLeavesTheCursorAlone) {
+    TForm& form = MakeForm(100, 100);
+    auto& empty = Make<TImageLayer>(form, {0, 0, 50, 50}, clRed);
+    auto& bitmap = Make<TImageLayer>(form, {50, 0, 100, 50}, clRed);
+    bitmap.SetImage(MakePicture(20, 10, clLime).get());
+    empty.SetScale(toolkit::jsHalf);
+    bitmap.SetScale(toolkit::jsEighth);
+    EXPECT_EQ(bitmap.Scale(), toolkit::jsEighth);
+    EXPECT_TRUE(Headless->CursorHistory().empty());
 }
 
 TEST_F(LayersTest, ANewPictureRepaintsButKeepsTheSize) {
