@@ -4,15 +4,12 @@
 // a 60 Hz frame (goal: under 1.67 ms).
 #include <benchmark/benchmark.h>
 
-#include <cstddef>
-#include <cstdio>
-#include <cstdlib>
+#include <array>
 #include <memory>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "layers/Layers.h"
+#include "support/EncodeJpeg.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 #include "toolkit/base/Application.h"
 #include "toolkit/base/Form.h"
@@ -25,36 +22,11 @@ using namespace layers;
 
 // A progressive JPEG of a busy pattern, like a photographic skin.
 std::vector<uint8_t> MakeSkinJpeg(int Width, int Height) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(Width);
-    info.image_height = static_cast<JDIMENSION>(Height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(Width) * 3);
-    while (info.next_scanline < info.image_height) {
-        const unsigned y = info.next_scanline;
-        for (int x = 0; x < Width; ++x) {
-            row[3 * x] = static_cast<uint8_t>(x * 7 + y * 3);
-            row[3 * x + 1] = static_cast<uint8_t>((x ^ y) * 5);
-            row[3 * x + 2] = static_cast<uint8_t>(y * 11 - x);
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&info, &r, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<uint8_t> bytes(out, out + size);
-    jpeg_destroy_compress(&info);
-    std::free(out);
-    return bytes;
+    const auto pattern = [](int x, int y) {
+        return std::array<uint8_t, 3>{static_cast<uint8_t>(x * 7 + y * 3), static_cast<uint8_t>((x ^ y) * 5),
+                                      static_cast<uint8_t>(y * 11 - x)};
+    };
+    return support::EncodeJpeg(Width, Height, pattern, {.Progressive = true});
 }
 
 std::unique_ptr<graphics::TChannel> MakeGlyph(int Width, int Height) {

@@ -4,6 +4,7 @@
 
 #include "layers/AlignNames.h"
 #include "toolkit/base/PropertyTable.h"
+#include "toolkit/base/ScreenCursorScope.h"
 
 namespace layers {
 
@@ -78,7 +79,9 @@ void TImageLayer::SetScale(TJPEGScale Value) {
     auto* jpeg = dynamic_cast<TJPEGImage*>(FImage->Graphic());
     if (!jpeg) return;
     jpeg->SetScale(Value);
-    // Decoded now rather than at the next paint.
+    // Decoded now rather than at the next paint, under the busy arrow; the cursor from before
+    // comes back at the end, also when the picture fails to decode.
+    TScreenCursorScope busy(crAppStart);
     jpeg->DIBNeeded();
     FScrollPos = {0, 0};
     if (FAutoSize) ApplyAutoSize();

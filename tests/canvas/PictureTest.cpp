@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "canvas/CanvasSurface.h"
+#include "support/EncodeJpeg.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/JPEGImage.h"
 #include "toolkit/canvas/Picture.h"
@@ -17,38 +16,13 @@ using namespace toolkit;
 
 namespace {
 
-// A JPEG file of a smooth colour ramp, made with libjpeg's encoder.
+// A JPEG file of a smooth colour ramp: red grows to the right, green downward.
 std::vector<uint8_t> MakeJpeg(int width, int height, bool progressive) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    if (progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(3 * static_cast<size_t>(width));
-    while (info.next_scanline < info.image_height) {
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<unsigned char>(255 * x / width);                    // red
-            row[3 * x + 1] = static_cast<unsigned char>(255 * info.next_scanline / height); // green
-            row[3 * x + 2] = 60;                                                          // blue
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&info, &r, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<uint8_t> bytes(out, out + size);
-    std::free(out);
-    jpeg_destroy_compress(&info);
-    return bytes;
+    const auto ramp = [width, height](int x, int y) {
+        return std::array<uint8_t, 3>{static_cast<uint8_t>(255 * x / width),
+                                      static_cast<uint8_t>(255 * y / height), 60};
+    };
+    return support::EncodeJpeg(width, height, ramp, {.Quality = 90, .Progressive = progressive});
 }
 
 std::vector<uint8_t> PictureData(const std::string& className, const std::vector<uint8_t>& payload) {

@@ -1,11 +1,8 @@
-#include <cstddef>
-#include <cstdio>
-#include <cstdlib>
+#include <array>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "layers/LayersFixture.h"
+#include "support/EncodeJpeg.h"
 #include "toolkit/canvas/JPEGImage.h"
 
 namespace layers::testing {
@@ -31,29 +28,30 @@ private:
 
 // A baseline JPEG file of one grey.
 std::vector<uint8_t> MakeJpeg(int Width, int Height) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(Width);
-    info.image_height = static_cast<JDIMENSION>(Height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(Width) * 3, 128);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&info, &r, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<uint8_t> bytes(out, out + size);
-    jpeg_destroy_compress(&info);
-    free(out);
-    return bytes;
+    return support::EncodeJpeg(Width, Height, [](int, int) { return std::array<uint8_t, 3>{128, 128, 128}; });
+}
+
+// A picture holding a JPEG picture of the given file.
+std::unique_ptr<TPicture> JpegPicture(const std::vector<uint8_t>& File) {
+    auto jpeg = std::make_unique<TJPEGImage>();
+    jpeg->LoadFromBytes(File);
+    auto picture = std::make_unique<TPicture>();
+    picture->SetGraphic(std::move(jpeg));
+    return picture;
+}
+
+// A progressive JPEG file cut inside its second scan header: its frame header reads, decoding fails.
+std::vector<uint8_t> DamagedJpeg() {
+    std::vector<uint8_t> file = support::EncodeJpeg(
+        64, 48, [](int x, int y) { return std::array<uint8_t, 3>{uint8_t(x * 4), uint8_t(y * 5), 60}; },
+        {.Progressive = true});
+    int scans = 0;
+    for (size_t i = 0; i + 1 < file.size(); ++i)
+        if (file[i] == 0xFF && file[i + 1] == 0xDA && ++scans == 2) {
+            file.resize(i + 6);
+            break;
+        }
+    return file;
 }
 
 TEST_F(LayersTest, CentredPictureWithColourAroundIt) {
@@ -138,11 +136,7 @@ TEST_F(LayersTest, AutoScrollWithAnotherPlacementCatchesTheMouseButDoesNotScroll
 TEST_F(LayersTest, HalfScaleDecodesAtOnceAndHalvesTheAutoSize) {
     TForm& form = MakeForm(600, 600);
     auto& layer = Make<TImageLayer>(form, {0, 0, 10, 10}, clRed);
-    auto jpeg = std::make_unique<TJPEGImage>();
-    jpeg->LoadFromBytes(MakeJpeg(576, 504));
-    auto picture = std::make_unique<TPicture>();
-    picture->SetGraphic(std::move(jpeg));
-    layer.SetImage(picture.get());
+    layer.SetImage(JpegPicture(MakeJpeg(576, 504)).get());
     layer.SetOffsetRight(4);
     layer.SetAutoSize(true);
     EXPECT_EQ(layer.BoundsRect(), (TRect{0, 0, 580, 504}));
@@ -154,6 +148,49 @@ TEST_F(LayersTest, HalfScaleDecodesAtOnceAndHalvesTheAutoSize) {
     layer.SetScale(toolkit::jsQuarter);
     EXPECT_EQ(layer.Scale(), toolkit::jsQuarter);
     EXPECT_EQ(layer.BoundsRect(), (TRect{0, 0, 292, 252}));
+}
+
+// Scale decodes under the busy arrow and puts back the cursor shown before, also when the picture
+// fails to decode.
+TEST_F(LayersTest, ScaleDecodesUnderTheBusyArrowAndPutsTheCursorBack) {
+    struct Case {
+        const char* Name;
+        bool Damaged;
+        TCursor Before;
+    };
+    const Case cases[] = {
+        {"sound picture", false, crDefault},
+        {"sound picture under an hourglass", false, crHourGlass},
+        {"damaged picture", true, crDefault},
+        {"damaged picture under an hourglass", true, crHourGlass},
+    };
+    TForm& form = MakeForm(100, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto& layer = Make<TImageLayer>(form, {0, 0, 100, 100}, clRed);
+        layer.SetImage(JpegPicture(c.Damaged ? DamagedJpeg() : MakeJpeg(64, 48)).get());
+        Screen->SetCursor(c.Before);
+        const size_t shownBefore = Headless->CursorHistory().size();
+        if (c.Damaged)
+            EXPECT_THROW(layer.SetScale(toolkit::jsHalf), EInvalidGraphic);
+        else
+            layer.SetScale(toolkit::jsHalf);
+        const std::vector<TCursor> shown(Headless->CursorHistory().begin() + static_cast<ptrdiff_t>(shownBefore),
+                                         Headless->CursorHistory().end());
+        EXPECT_EQ(shown, (std::vector<TCursor>{crAppStart, c.Before}));
+        EXPECT_EQ(Screen->Cursor(), c.Before);
+    }
+}
+
+TEST_F(LayersTest, ScaleWithoutAJpegPictureLeavesTheCursorAlone) {
+    TForm& form = MakeForm(100, 100);
+    auto& empty = Make<TImageLayer>(form, {0, 0, 50, 50}, clRed);
+    auto& bitmap = Make<TImageLayer>(form, {50, 0, 100, 50}, clRed);
+    bitmap.SetImage(MakePicture(20, 10, clLime).get());
+    empty.SetScale(toolkit::jsHalf);
+    bitmap.SetScale(toolkit::jsEighth);
+    EXPECT_EQ(bitmap.Scale(), toolkit::jsEighth);
+    EXPECT_TRUE(Headless->CursorHistory().empty());
 }
 
 TEST_F(LayersTest, ANewPictureRepaintsButKeepsTheSize) {

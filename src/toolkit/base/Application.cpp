@@ -38,6 +38,7 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend)
       FMouse(std::make_unique<TMouseDispatcher>()) {
     if (Application) throw Exception("Only one application may exist at a time");
     Application = this;
+    FScreen = std::make_unique<TScreen>(*FBackend);
     RegisterToolkitClasses();
     TBackend* clock = FBackend.get();
     TTimerQueue::Instance().SetClock([clock] { return clock->NowMs(); });

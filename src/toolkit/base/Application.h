@@ -7,6 +7,7 @@
 #include "toolkit/base/Component.h"
 #include "toolkit/base/Dialogs.h"
 #include "toolkit/base/Form.h"
+#include "toolkit/base/Screen.h"
 
 namespace toolkit {
 
@@ -17,7 +18,7 @@ class TMouseDispatcher;
 // handlers in the standard error box.
 class TApplication : public TComponent, private TEventSink {
 public:
-    // Becomes the process's `Application` until destroyed.
+    // Becomes the process's `Application` until destroyed, and makes the process's `Screen`.
     explicit TApplication(std::unique_ptr<TBackend> backend);
     ~TApplication() override;
 
@@ -100,6 +101,9 @@ private:
     bool Finished() const;
 
     std::unique_ptr<TBackend> FBackend;
+    // Made after the single-application check, so that a refused second application leaves the
+    // first one's screen alone; it goes before the back end it shows the cursor on.
+    std::unique_ptr<TScreen> FScreen;
     std::unique_ptr<TDialogs> FDialogs;
     std::unique_ptr<TMouseDispatcher> FMouse;
     std::vector<TForm*> FForms;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "toolkit/base/Cursor.h"
 #include "toolkit/base/Event.h"
 #include "toolkit/canvas/DibSection.h"
 #include "toolkit/canvas/Geometry.h"
@@ -71,6 +72,8 @@ public:
     virtual TPoint ScreenSize() const = 0;
     // Where the pointer is, in screen coordinates.
     virtual TPoint CursorPos() const = 0;
+    // The pointer's shape over every window of the program.
+    virtual void SetCursor(TCursor cursor) = 0;
     // The clipboard's text. By default it is kept within the process; a windowing system with a
     // clipboard of its own shares it with other programs.
     virtual std::string ClipboardText() const { return FClipboard; }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "toolkit/base/Backend.h"
 
@@ -44,6 +45,14 @@ public:
     std::uint64_t NowMs() const override { return FNow; }
     TPoint ScreenSize() const override { return FScreen; }
     TPoint CursorPos() const override { return FCursor; }
+    void SetCursor(TCursor cursor) override {
+        FShownCursor = cursor;
+        FCursorHistory.push_back(cursor);
+    }
+
+    // The cursor shape shown now, and every shape shown so far in order.
+    TCursor ShownCursor() const { return FShownCursor; }
+    const std::vector<TCursor>& CursorHistory() const { return FCursorHistory; }
 
     // ---- the script; points are in the form's client coordinates
     void MouseMove(TForm& form, TPoint point, TShiftState shift = 0);
@@ -72,6 +81,8 @@ private:
 
     TPoint FScreen;
     TPoint FCursor;
+    TCursor FShownCursor = crDefault;
+    std::vector<TCursor> FCursorHistory;
     std::uint64_t FNow = 0;
     std::deque<std::function<void(TEventSink&)>> FEvents;
     std::map<const TForm*, THeadlessWindow*> FWindows;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "toolkit/backends/sdl/SdlCursors.h"
 #include "toolkit/backends/sdl/SdlKeys.h"
 #include "toolkit/backends/sdl/SdlWindow.h"
 #include "toolkit/backends/sdl/X11Display.h"
@@ -56,10 +57,13 @@ TSdlBackend::TSdlBackend() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw Exception("Cannot open the display: SDL found only its " + driver + " driver");
     }
+    FCursors = std::make_unique<TSdlCursors>();
     SDL_StartTextInput();
 }
 
 TSdlBackend::~TSdlBackend() {
+    // The cursors belong to the video subsystem and go before it.
+    FCursors.reset();
     SDL_StopTextInput();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -162,5 +166,7 @@ TPoint TSdlBackend::CursorPos() const {
     SDL_GetGlobalMouseState(&x, &y);
     return {x, y};
 }
+
+void TSdlBackend::SetCursor(TCursor cursor) { FCursors->Show(cursor); }
 
 } // namespace toolkit

@@ -1,10 +1,12 @@
 #pragma once
 #include <map>
+#include <memory>
 
 #include "toolkit/base/Backend.h"
 
 namespace toolkit {
 
+class TSdlCursors;
 class TSdlWindow;
 
 // Real windows through SDL2: one borderless window per top-level form, shaped from the form's
@@ -24,6 +26,7 @@ public:
     std::uint64_t NowMs() const override;
     TPoint ScreenSize() const override;
     TPoint CursorPos() const override;
+    void SetCursor(TCursor cursor) override;
     std::string ClipboardText() const override;
     void SetClipboardText(const std::string& text) override;
 
@@ -35,6 +38,7 @@ private:
     TSdlWindow* Find(std::uint32_t windowId) const;
 
     std::map<std::uint32_t, TSdlWindow*> FWindows;
+    std::unique_ptr<TSdlCursors> FCursors;
 };
 
 } // namespace toolkit
