@@ -39,6 +39,11 @@ std::unique_ptr<core::InstallerCore>& Core() {
     return installerCore;
 }
 
+std::optional<core::PackageSource>& PackageSourceChosen() {
+    static std::optional<core::PackageSource> source;
+    return source;
+}
+
 // Set once the main window's close has been allowed: what an install still running reports from
 // then on (its own cancel) is not shown.
 bool Closing = false;
@@ -122,6 +127,8 @@ const TClassInfo& TMain::StaticClassInfo() {
 
 core::InstallerCore* InstallerCoreOfMain() { return Core().get(); }
 
+void UsePackageSource(std::optional<core::PackageSource> source) { PackageSourceChosen() = std::move(source); }
+
 // ---- start-up and close
 
 void TMain::FormCreate(TObject*) {
@@ -131,7 +138,8 @@ void TMain::FormCreate(TObject*) {
     if (defaultRoot.size() > 1) defaultRoot.pop_back();
     ChooseDir->SetText(defaultRoot);
     Closing = false;
-    Core() = std::make_unique<core::InstallerCore>(*this);
+    Core() = PackageSourceChosen() ? std::make_unique<core::InstallerCore>(*this, *PackageSourceChosen())
+                                   : std::make_unique<core::InstallerCore>(*this);
     Core()->FormCreate();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
 
+#include "core/InstallerCore.h"
 #include "core/InstallerWindow.h"
 #include "toolkit/base/Form.h"
 
@@ -113,5 +115,9 @@ void ResumeSlideshow();
 
 // The installer core of this run (start-up, close sequence, extraction), null before FormCreate.
 core::InstallerCore* InstallerCoreOfMain();
+
+// The setup package the next main window starts from: by default (nullopt) the one appended to
+// this program; tests name a program file of their own.
+void UsePackageSource(std::optional<core::PackageSource> source);
 
 } // namespace ui

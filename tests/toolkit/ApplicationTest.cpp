@@ -121,6 +121,19 @@ TEST_F(ApplicationTest, ShowModalRunsANestedLoopInWhichTimersGoOn) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The main form closing under a box (a timer's doing) ends the box too, unanswered, so the run
+// can end instead of leaving a box without its window.
+TEST_F(ApplicationTest, ABoxStillUpWhenTheMainFormClosesGoesWithIt) {
+    AllowClose = true;
+    TForm& box = MakeForm(100, 50);
+    auto* timer = new TTimer(Main);
+    timer->SetInterval(100);
+    timer->OnTimer = TNotifyEvent([&](TObject*) { Main->Close(); });
+    EXPECT_EQ(box.ShowModal(), 0);
+    EXPECT_FALSE(box.Visible());
+    EXPECT_TRUE(App->MainFormHasClosed());
+}
+
 TEST_F(ApplicationTest, KeysReachTheFocusedControlAndTheFormOtherwise) {
     struct TField : TCustomControl {
         explicit TField(TComponent* owner) : TCustomControl(owner) { SetTabStop(true); }

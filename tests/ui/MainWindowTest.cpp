@@ -12,6 +12,7 @@
 #include "toolkit/widgets/Memo.h"
 #include "toolkit/widgets/Panel.h"
 #include "toolkit/widgets/SpeedButton.h"
+#include "installer/SetupPackage.h"
 #include "ui/InstallerFixture.h"
 
 namespace ui::testing {
@@ -212,6 +213,53 @@ TEST_F(MainWindowTest, CloseIsRefusedUntilTheFarewellSlideThenFollowsSixSecondsL
     Main->ExitButtonClick(nullptr); // nothing new: the farewell is already current
     RunFor(1000);
     EXPECT_FALSE(Main->Visible());
+}
+
+// The farewell is current when the system's close request arrives in the middle of an install: the
+// close cancels the install without a "Cancelled" box, waits for the driver to leave the engine,
+// then runs the close sequence. Only complete files remain and the temporary files are gone.
+TEST_F(MainWindowTest, ACloseDuringAnInstallCancelsItQuietlyThenRunsTheCloseSequence) {
+    const fs::path program = TempRoot + "/installer";
+    std::vector<std::pair<std::string, std::string>> release = {
+        {"kuv.ini", "[KUV_INSTALLER]\r\nInstall_Directory=Default\r\nArchive_FileName=kv.ace\r\nNumber_Of_Zips=1"}};
+    for (const char* picture : {"KUV1.jpg", "KUV2.jpg", "KUV3.jpg"})
+        release.emplace_back(picture, FileText(std::string(KUV_SOURCE_DIR) + "/resources/release/" + picture));
+    release.emplace_back("kuv.xm", "no module");
+    const std::vector<std::uint8_t> package = MakeSetupPackage(TempRoot + "/spool.ace", release);
+    std::vector<std::uint8_t> programBytes(5000 + package.size(), 0x90);
+    std::copy(package.begin(), package.end(), programBytes.begin() + 5000);
+    WriteFileBytes(program, programBytes);
+    WriteFileBytes(TempRoot + "/kv.ace", MakeSetupPackage(TempRoot + "/spool.ace",
+                                                          {{"first.bin", std::string(300000, 'a')},
+                                                           {"second.bin", std::string(300000, 'b')}}));
+    UsePackageSource(core::PackageSource{program.string(),
+                                         {core::PackageNumberText(5000),
+                                          core::PackageNumberText(static_cast<std::uint32_t>(package.size()))}});
+    StartInstaller();
+    UsePackageSource(std::nullopt);
+    ASSERT_TRUE(Dialogs->Shown.empty()) << Dialogs->Shown[0].Text;
+    const fs::path target = TempRoot + "/target";
+    fs::create_directory(target);
+    Main->InstallButtonClick(nullptr);
+    Main->Nextbut1Click(nullptr);
+    Main->ChooseDir->SetText(target.string());
+    Main->Nextbut2Click(nullptr);
+    Main->ExitButtonClick(nullptr);
+    ASSERT_EQ(Main->FormSlide->CurrentForm(), Slide4);
+
+    Headless->CloseWindow(*Main); // delivered by the first pump inside the install
+    Main->Nextbut3Click(nullptr);
+
+    EXPECT_FALSE(Main->Visible());
+    EXPECT_TRUE(Dialogs->Shown.empty()) << Dialogs->Shown[0].Text;
+    EXPECT_TRUE(InstallerCoreOfMain()->Closed());
+    EXPECT_FALSE(fs::exists(target / "second.bin")) << "the install went on after the close";
+    for (const auto& file : fs::directory_iterator(target))
+        EXPECT_EQ(fs::file_size(file.path()), 300000u) << file.path();
+    for (const auto& file : fs::directory_iterator(TempRoot)) {
+        const std::string name = file.path().filename().string();
+        EXPECT_TRUE(name == "installer" || name == "kv.ace" || name == "target") << name << " was left";
+    }
 }
 
 TEST_F(MainWindowTest, ReturnToStartAndResumeAreSafeBeforeTheSlidesExist) {

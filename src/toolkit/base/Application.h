@@ -43,6 +43,8 @@ public:
     void WaitMessage();
     void Terminate() { FTerminated = true; }
     bool Terminated() const { return FTerminated; }
+    // True once the main form has closed: the run is over, and modal windows still up end.
+    bool MainFormHasClosed() const { return FMainFormClosed; }
     // Full path of the running executable.
     std::string ExeName() const;
 

@@ -123,10 +123,11 @@ int TForm::ShowModal() {
     Application->PushModal(*this);
     Show();
     try {
-        // The answer is looked at before sleeping, so that the box goes as soon as it is given.
+        // The answer is looked at before sleeping, so that the box goes as soon as it is given. A
+        // box still up when the run ends (the main form closed under it) goes with the run.
         for (;;) {
             Application->ProcessMessages();
-            if (FModalResult != 0 || Application->Terminated()) break;
+            if (FModalResult != 0 || Application->Terminated() || Application->MainFormHasClosed()) break;
             Application->WaitMessage();
         }
     } catch (...) {
