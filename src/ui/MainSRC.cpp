@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <memory>
 
 #include "core/DefaultRoot.h"
@@ -43,6 +44,9 @@ std::optional<core::PackageSource>& PackageSourceChosen() {
     static std::optional<core::PackageSource> source;
     return source;
 }
+
+constexpr int PumpPaintIntervalMs = 20;
+std::chrono::steady_clock::time_point LastPumpPaint;
 
 // Set once the main window's close has been allowed: what an install still running reports from
 // then on (its own cancel) is not shown.
@@ -264,7 +268,18 @@ bool TMain::CancelRequested() const { return BackBut3->Tag() == 1; }
 void TMain::ClearCancelRequested() { BackBut3->SetTag(0); }
 void TMain::SetChooseDirText(const std::string& text) { ChooseDir->SetText(text); }
 void TMain::Terminate() { Application->Terminate(); }
-void TMain::ProcessMessages() { Application->ProcessMessages(); }
+// The driver pumps at every 64 KB it extracts. Input and timers are handled each time; the window
+// is repainted at most every PumpPaintIntervalMs, so that painting the gauges does not slow the
+// install down.
+void TMain::ProcessMessages() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - LastPumpPaint >= std::chrono::milliseconds(PumpPaintIntervalMs)) {
+        LastPumpPaint = now;
+        Application->ProcessMessages();
+    } else {
+        Application->ProcessInput();
+    }
+}
 
 void TMain::ReturnToStart() {
     Nextbut3->SetEnabled(true);

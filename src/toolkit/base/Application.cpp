@@ -107,13 +107,17 @@ void TApplication::Run() {
 }
 
 void TApplication::ProcessMessages() {
+    ProcessInput();
+    PaintForms();
+}
+
+void TApplication::ProcessInput() {
     if (QuitSignalled) {
         QuitSignalled = 0;
         QuitRequest();
     }
     FBackend->PumpEvents(*this);
     TTimerQueue::Instance().FireDue([this] { HandleException(); });
-    PaintForms();
     while (!FReleased.empty()) {
         TForm* form = FReleased.back();
         FReleased.pop_back();

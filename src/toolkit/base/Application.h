@@ -37,6 +37,9 @@ public:
     void Run();
     // Handles pending input, due timers and paints, then returns.
     void ProcessMessages();
+    // ProcessMessages without the paints, for a long job that pumps more often than the screen
+    // needs refreshing; the paints wait for the next ProcessMessages.
+    void ProcessInput();
     // One turn of the loop: ProcessMessages, then sleep until the next event or timer.
     void HandleMessage();
     // Sleeps until the next event or timer without handling anything.
