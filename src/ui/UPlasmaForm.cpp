@@ -9,11 +9,10 @@ namespace ui {
 
 using namespace toolkit;
 
-TPlasmaForm::TPlasmaForm(TComponent* owner) : TGraphicControl(owner) {
+TPlasmaForm::TPlasmaForm(TComponent* owner) : TImage(owner) {
     SetAlign(TAlign::alClient);
-    FAutoSize = true;
     FMask = std::make_unique<TPlasmaRegion>(this);
-    FPicture.OnChange = [this](TPicture&) { FitParentToPicture(); };
+    SetAutoSize(true);
     FMoveable = true;
 }
 
@@ -21,23 +20,14 @@ TPlasmaForm::~TPlasmaForm() { FMask.reset(); }
 
 const TClassInfo& TPlasmaForm::StaticClassInfo() {
     static const TClassInfo info = [] {
-        TClassInfo i("TPlasmaForm", &TGraphicControl::StaticClassInfo(),
+        TClassInfo i("TPlasmaForm", &TImage::StaticClassInfo(),
                      [](TComponent* owner) { return new TPlasmaForm(owner); });
         TPropertyTable<TPlasmaForm>(i)
-            .Boolean("AutoSize", &TPlasmaForm::AutoSize, &TPlasmaForm::SetAutoSize, false)
-            .Object("Picture", &TPlasmaForm::PictureData)
-            .Boolean("Stretch", &TPlasmaForm::Stretch, &TPlasmaForm::SetStretch, false)
             .Object("Mask", &TPlasmaForm::MaskObject)
             .Boolean("Moveable", &TPlasmaForm::Moveable, &TPlasmaForm::SetMoveable);
         return i;
     }();
     return info;
-}
-
-void TPlasmaForm::SetStretch(bool stretch) {
-    if (stretch == FStretch) return;
-    FStretch = stretch;
-    Invalidate();
 }
 
 void TPlasmaForm::SetMask(std::unique_ptr<TPlasmaRegion> mask) {
@@ -56,14 +46,14 @@ void TPlasmaForm::FitParentToPicture() {
     TWinControl* parent = Parent();
     if (!parent) return;
     // Only a bitmap counts; any other kind of picture is taken as an empty one.
-    const auto* bitmap = dynamic_cast<const TBitmap*>(FPicture.Graphic());
+    const auto* bitmap = dynamic_cast<const TBitmap*>(Picture().Graphic());
     if (!bitmap || bitmap->Empty()) return;
     parent->SetClientWidth(bitmap->Width());
     parent->SetClientHeight(bitmap->Height());
 }
 
 void TPlasmaForm::SetParent(TWinControl* parent) {
-    TGraphicControl::SetParent(parent);
+    TImage::SetParent(parent);
     if (auto* form = dynamic_cast<TForm*>(parent)) {
         form->SetBorderStyle(TBorderStyle::bsNone);
         form->SetScaled(false);
@@ -71,18 +61,18 @@ void TPlasmaForm::SetParent(TWinControl* parent) {
 }
 
 void TPlasmaForm::Loaded() {
-    TGraphicControl::Loaded();
+    TImage::Loaded();
     ApplyMask();
 }
 
 void TPlasmaForm::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TGraphicControl::MouseDown(button, shift, x, y);
+    TImage::MouseDown(button, shift, x, y);
     DownX = x;
     DownY = y;
 }
 
 void TPlasmaForm::MouseMove(TShiftState shift, int x, int y) {
-    TGraphicControl::MouseMove(shift, x, y);
+    TImage::MouseMove(shift, x, y);
     TWinControl* parent = Parent();
     if (!FMoveable || !parent) return;
     // Exactly the left button: no other button and no modifier key.
@@ -92,11 +82,9 @@ void TPlasmaForm::MouseMove(TShiftState shift, int x, int y) {
     parent->Repaint();
 }
 
-void TPlasmaForm::Paint() {
-    const TGraphic* graphic = FPicture.Graphic();
-    if (!graphic || graphic->Empty()) return;
-    const TRect target = FStretch ? ClientRect() : Bounds(0, 0, graphic->Width(), graphic->Height());
-    graphic->Draw(Canvas(), target);
+void TPlasmaForm::PictureChanged() {
+    TImage::PictureChanged();
+    FitParentToPicture();
 }
 
 void RegisterPlasmaClasses() { RegisterClass(TPlasmaForm::StaticClassInfo()); }

@@ -1,31 +1,22 @@
 #pragma once
 #include <memory>
 
-#include "toolkit/base/Control.h"
-#include "toolkit/base/GraphicControl.h"
 #include "toolkit/base/ClassInfo.h"
-#include "toolkit/base/StoredData.h"
-#include "toolkit/canvas/Picture.h"
+#include "toolkit/widgets/Image.h"
 #include "ui/UPlasmaEd.h"
 
 namespace ui {
 
 // A control that gives its parent window an irregular shape (Mask), can fit the parent's client area
 // to its picture, and lets the user drag the parent by pressing on it (Moveable). It paints its
-// picture like an image control; the installer's instances hold none and draw nothing.
-class TPlasmaForm : public toolkit::TGraphicControl {
+// picture as the image control it is; the installer's instances hold none and draw nothing.
+class TPlasmaForm : public toolkit::TImage {
 public:
     explicit TPlasmaForm(toolkit::TComponent* owner);
     ~TPlasmaForm() override;
 
     static const toolkit::TClassInfo& StaticClassInfo();
     const toolkit::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
-
-    toolkit::TPicture& Picture() { return FPicture; }
-    bool AutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool autoSize) { FAutoSize = autoSize; }
-    bool Stretch() const { return FStretch; }
-    void SetStretch(bool stretch);
 
     TPlasmaRegion* Mask() const { return FMask.get(); }
     // Takes ownership of a new mask (null keeps the present one); either way the mask is applied.
@@ -44,19 +35,14 @@ public:
     void MouseMove(toolkit::TShiftState shift, int x, int y) override;
 
 protected:
-    void Paint() override;
+    void PictureChanged() override;
 
 private:
-    toolkit::TPersistent* PictureData() { return &FPictureData; }
     toolkit::TPersistent* MaskObject() const { return FMask.get(); }
 
     bool FMoveable = true;
     std::int32_t DownX = 0, DownY = 0;
     std::unique_ptr<TPlasmaRegion> FMask;
-    toolkit::TPicture FPicture;
-    toolkit::TStoredData<toolkit::TPicture> FPictureData{FPicture};
-    bool FAutoSize = true;
-    bool FStretch = false;
 };
 
 // Registers TPlasmaForm for stored descriptions (again does no harm).

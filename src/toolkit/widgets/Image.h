@@ -26,9 +26,10 @@ public:
 
 protected:
     void Paint() override;
+    // Runs when the picture changes (and when AutoSize is switched): sizes and repaints.
+    virtual void PictureChanged();
 
 private:
-    void PictureChanged();
 
     TPicture FPicture;
     TStoredData<TPicture> FStoredPicture{FPicture};
