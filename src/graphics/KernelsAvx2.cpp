@@ -1,0 +1,322 @@
+#include "graphics/VectorKernels.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include <immintrin.h>
+
+// These kernels run only once the processor has reported AVX2, so each function carries the target
+// itself rather than the whole file being built for it: that way no inline function shared with
+// other files can be emitted here with AVX2 instructions in it.
+#define KUV_AVX2 __attribute__((target("avx2")))
+
+namespace graphics {
+
+namespace avx2 {
+
+// ---------------------------------------------------------------------------------------------
+// A step is 32 pixels: 32 channel bytes in one vector against 96 surface bytes in three.
+
+constexpr int32_t kStep = 32;
+
+// Surface lane k (bytes 16k .. 16k + 15 of a step) covers pixels 16k / 3 .. (16k + 15) / 3, at most
+// six; a 16-byte lane of channel bytes starting at pixel kLaneFirst[k] holds all of them. The
+// starts are multiples of 4, so one permute of 32-bit words brings each lane its pixels and one
+// byte shuffle inside the lane repeats each pixel's byte for the surface bytes of that pixel.
+constexpr int32_t kLaneFirst[6] = {0, 4, 8, 16, 20, 24};
+
+struct TSpread {
+    // Per surface vector: the 32-bit words of the channel vector that its two lanes receive.
+    alignas(32) int32_t Words[3][8];
+    // Per surface vector: for every surface byte, the position of its pixel's byte in its lane.
+    alignas(32) uint8_t Bytes[3][32];
+    // The same for the even and for the odd surface bytes, into 16-bit lanes with a zero high byte.
+    alignas(32) uint8_t Even[3][32];
+    alignas(32) uint8_t Odd[3][32];
+};
+
+constexpr uint8_t kZeroByte = 0x80; // a shuffle position that yields 0
+
+constexpr TSpread MakeSpread() {
+    TSpread spread{};
+    for (int v = 0; v < 3; ++v) {
+        for (int half = 0; half < 2; ++half) {
+            const int lane = 2 * v + half, first = kLaneFirst[lane];
+            for (int w = 0; w < 4; ++w) spread.Words[v][4 * half + w] = std::min(first / 4 + w, 7);
+            auto position = [&](int b) { return static_cast<uint8_t>((16 * lane + b) / 3 - first); };
+            for (int b = 0; b < 16; ++b) spread.Bytes[v][16 * half + b] = position(b);
+            for (int b = 0; b < 16; b += 2) {
+                const int at = 16 * half + b;
+                spread.Even[v][at] = position(b);
+                spread.Odd[v][at] = position(b + 1);
+                spread.Even[v][at + 1] = spread.Odd[v][at + 1] = kZeroByte;
+            }
+        }
+    }
+    return spread;
+}
+
+constexpr TSpread kSpread = MakeSpread();
+
+KUV_AVX2 inline __m256i Load(const void* bytes) { return _mm256_loadu_si256(static_cast<const __m256i*>(bytes)); }
+KUV_AVX2 inline void Store(void* bytes, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(bytes), v); }
+
+// A step's channel bytes arranged for surface vector v: each lane holds the pixels it covers.
+KUV_AVX2 inline __m256i Arrange(__m256i perPixel, int v) {
+    return _mm256_permutevar8x32_epi32(perPixel, Load(kSpread.Words[v]));
+}
+
+// An arranged vector spread over the surface bytes by one of kSpread's controls for the same v.
+KUV_AVX2 inline __m256i Spread(__m256i arranged, const uint8_t* control) {
+    return _mm256_shuffle_epi8(arranged, Load(control));
+}
+
+// The last pixels of a run, fewer than a step, copied into step-sized buffers (zero beyond the run)
+// so the step code runs on them unchanged; Finish copies the surface bytes back.
+class TStagedTail {
+public:
+    TStagedTail(int32_t count, const uint8_t* source, const uint8_t* mask, uint8_t* dest)
+        : FCount(static_cast<size_t>(count)), FDest(dest) {
+        if (source) std::memcpy(FSource, source, FCount);
+        if (mask) std::memcpy(FMask, mask, FCount);
+        std::memcpy(FSurface, dest, 3 * FCount);
+    }
+    const uint8_t* Source() const { return FSource; }
+    const uint8_t* Mask() const { return FMask; }
+    uint8_t* Surface() { return FSurface; }
+    void Finish() const { std::memcpy(FDest, FSurface, 3 * FCount); }
+
+private:
+    size_t FCount;
+    uint8_t* FDest;
+    alignas(32) uint8_t FSource[kStep] = {};
+    alignas(32) uint8_t FMask[kStep] = {};
+    alignas(32) uint8_t FSurface[3 * kStep] = {};
+};
+
+// ---------------------------------------------------------------------------------------------
+// Shading
+
+// The shading rule on 32 surface bytes. Where `lighten` is set a byte rises by ((255 - D) * f) >> 7,
+// elsewhere it becomes (D * f) >> 7. The factor f (at most 127) sits in the even bytes of
+// evenFactor and the odd bytes of oddFactor, the other bytes 0, so each byte multiply-add gives
+// every product whole in a 16-bit lane.
+KUV_AVX2 inline __m256i Shade32(__m256i d, __m256i lighten, __m256i evenFactor, __m256i oddFactor) {
+    const __m256i x = _mm256_xor_si256(d, lighten); // 255 - D where lightening
+    const __m256i even = _mm256_srli_epi16(_mm256_maddubs_epi16(x, evenFactor), 7);
+    const __m256i odd = _mm256_and_si256(_mm256_slli_epi16(_mm256_maddubs_epi16(x, oddFactor), 1),
+                                         _mm256_set1_epi16(static_cast<int16_t>(0xFF00)));
+    return _mm256_add_epi8(_mm256_and_si256(d, lighten), _mm256_or_si256(even, odd));
+}
+
+KUV_AVX2 inline void ShadeStep(const uint8_t* source, uint8_t* dest) {
+    const __m256i v = Load(source);
+    const __m256i darken = _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(126)), v);
+    // From 127 up the factor is max(v - 128, 0), so 127 and 128 lift by nothing; bit 7 marks it.
+    const __m256i lift = _mm256_or_si256(_mm256_subs_epu8(v, _mm256_set1_epi8(-128)), _mm256_set1_epi8(-128));
+    const __m256i factor = _mm256_blendv_epi8(lift, v, darken);
+    for (int k = 0; k < 3; ++k) {
+        const __m256i f = Spread(Arrange(factor, k), kSpread.Bytes[k]);
+        const __m256i lighten = _mm256_cmpgt_epi8(_mm256_setzero_si256(), f);
+        const __m256i evenFactor = _mm256_and_si256(f, _mm256_set1_epi16(0x007F));
+        const __m256i oddFactor = _mm256_and_si256(f, _mm256_set1_epi16(0x7F00));
+        Store(dest + 32 * k, Shade32(Load(dest + 32 * k), lighten, evenFactor, oddFactor));
+    }
+}
+
+KUV_AVX2 void ShadeSpan(int32_t Count, const uint8_t* Source, uint8_t* Dest) {
+    int32_t i = 0;
+    for (; i + kStep <= Count; i += kStep) ShadeStep(Source + i, Dest + 3 * i);
+    if (i == Count) return;
+    TStagedTail tail(Count - i, Source + i, nullptr, Dest + 3 * i);
+    ShadeStep(tail.Source(), tail.Surface());
+    tail.Finish();
+}
+
+KUV_AVX2 void ShadeRun(uint8_t Value, int32_t Count, uint8_t* Dest) {
+    const bool darken = Value < 127;
+    const int16_t factor = static_cast<int16_t>(darken ? Value : std::max(Value - 128, 0));
+    const __m256i lighten = _mm256_set1_epi8(darken ? 0 : -1);
+    const __m256i evenFactor = _mm256_set1_epi16(factor);
+    const __m256i oddFactor = _mm256_set1_epi16(static_cast<int16_t>(factor << 8));
+    int32_t i = 0;
+    for (; i + 32 <= Count; i += 32) Store(Dest + i, Shade32(Load(Dest + i), lighten, evenFactor, oddFactor));
+    if (i == Count) return;
+    alignas(32) uint8_t rest[32] = {};
+    const auto n = static_cast<size_t>(Count - i);
+    std::memcpy(rest, Dest + i, n);
+    Store(rest, Shade32(Load(rest), lighten, evenFactor, oddFactor));
+    std::memcpy(Dest + i, rest, n);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Blending through a 16-bit weight
+
+// D + floor((S - D) * t / 65536) on 16-bit lanes holding bytes, t unsigned. The signed high
+// multiply reads a t of 32768 or more as t - 65536; adding (S - D) back for those lanes restores
+// the unsigned product's high half exactly.
+KUV_AVX2 inline __m256i Lerp16Lanes(__m256i s, __m256i d, __m256i t) {
+    const __m256i e = _mm256_sub_epi16(s, d);
+    const __m256i high = _mm256_add_epi16(_mm256_mulhi_epi16(e, t), _mm256_and_si256(e, _mm256_srai_epi16(t, 15)));
+    return _mm256_add_epi16(d, high);
+}
+
+// Lerp16 of surface vector v's 32 bytes toward the bytes of s with the weights A * Level, A from
+// the arranged mask.
+KUV_AVX2 inline __m256i Lerp16Bytes(__m256i s, __m256i d, __m256i arrangedMask, int v, __m256i level) {
+    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+    const __m256i evenWeight = _mm256_mullo_epi16(Spread(arrangedMask, kSpread.Even[v]), level);
+    const __m256i oddWeight = _mm256_mullo_epi16(Spread(arrangedMask, kSpread.Odd[v]), level);
+    const __m256i even = Lerp16Lanes(_mm256_and_si256(s, lowBytes), _mm256_and_si256(d, lowBytes), evenWeight);
+    const __m256i odd = Lerp16Lanes(_mm256_srli_epi16(s, 8), _mm256_srli_epi16(d, 8), oddWeight);
+    return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
+}
+
+// The surface bytes of vector v whose mask byte is 255.
+KUV_AVX2 inline __m256i FullCoverage(__m256i arrangedMask, int v) {
+    return _mm256_cmpeq_epi8(Spread(arrangedMask, kSpread.Bytes[v]), _mm256_set1_epi8(-1));
+}
+
+// Whether a step's mask covers any pixel; one that does not leaves its pixels as they are.
+KUV_AVX2 inline bool Covers(const uint8_t* mask) {
+    const __m256i a = Load(mask);
+    return _mm256_testz_si256(a, a) == 0;
+}
+
+KUV_AVX2 inline void ColorStep(const uint8_t* mask, const __m256i* colour, __m256i level, uint8_t* dest) {
+    if (!Covers(mask)) return;
+    const __m256i a = Load(mask);
+    for (int k = 0; k < 3; ++k) {
+        const __m256i arranged = Arrange(a, k);
+        const __m256i blended = Lerp16Bytes(colour[k], Load(dest + 32 * k), arranged, k, level);
+        Store(dest + 32 * k, _mm256_blendv_epi8(blended, colour[k], FullCoverage(arranged, k)));
+    }
+}
+
+KUV_AVX2 void ColorSpan(uint8_t Level, int32_t Count, const uint8_t* Color, const uint8_t* Mask, uint8_t* Dest) {
+    uint8_t pattern[3 * kStep];
+    for (int i = 0; i < kStep; ++i) std::memcpy(pattern + 3 * i, Color, 3);
+    const __m256i colour[3] = {Load(pattern), Load(pattern + 32), Load(pattern + 64)};
+    const __m256i level = _mm256_set1_epi16(Level);
+    int32_t i = 0;
+    for (; i + kStep <= Count; i += kStep) ColorStep(Mask + i, colour, level, Dest + 3 * i);
+    if (i == Count) return;
+    TStagedTail tail(Count - i, nullptr, Mask + i, Dest + 3 * i);
+    ColorStep(tail.Mask(), colour, level, tail.Surface());
+    tail.Finish();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Palette pictures
+
+// The palette colours of a run's steps in surface byte order, gathered one step ahead into two
+// buffers in turn: a step's vector loads then read bytes whose narrower stores have reached the
+// cache (a vector load over fresh smaller stores stalls). Two pixels go in one 8-byte store; its
+// last two bytes are overwritten by the next.
+class TPaletteSteps {
+public:
+    explicit TPaletteSteps(const uint8_t* palette) : FPalette(palette) {}
+
+    void Gather(int32_t step, const uint8_t* source) {
+        uint8_t* out = FBuffers[step & 1];
+        for (int i = 0; i < kStep; i += 2) {
+            uint32_t first, second;
+            std::memcpy(&first, FPalette + 4 * source[i], 4);
+            std::memcpy(&second, FPalette + 4 * source[i + 1], 4);
+            const uint64_t pair = (first & 0xFFFFFFu) | (uint64_t{second} << 24);
+            std::memcpy(out + 3 * i, &pair, 8);
+        }
+    }
+    const uint8_t* Colours(int32_t step) const { return FBuffers[step & 1]; }
+
+private:
+    const uint8_t* FPalette;
+    alignas(32) uint8_t FBuffers[2][3 * kStep + 8];
+};
+
+// Lerp8 with the bytes offset by 128 into signed range: one byte multiply-add per pair of surface
+// and palette byte gives (256 - L) * D + L * P - 32768, which fits 16 signed bits for L from 1.
+KUV_AVX2 inline void IndexedStep(const uint8_t* colours, __m256i weights, uint8_t* dest) {
+    const __m256i offset = _mm256_set1_epi8(-128);
+    for (int k = 0; k < 3; ++k) {
+        const __m256i p = _mm256_xor_si256(Load(colours + 32 * k), offset);
+        const __m256i d = _mm256_xor_si256(Load(dest + 32 * k), offset);
+        const __m256i low = _mm256_srai_epi16(_mm256_maddubs_epi16(weights, _mm256_unpacklo_epi8(d, p)), 8);
+        const __m256i high = _mm256_srai_epi16(_mm256_maddubs_epi16(weights, _mm256_unpackhi_epi8(d, p)), 8);
+        Store(dest + 32 * k, _mm256_xor_si256(_mm256_packs_epi16(low, high), offset));
+    }
+}
+
+KUV_AVX2 void IndexedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, const uint8_t* Source,
+                          uint8_t* Dest) {
+    if (Level == 0) return; // Lerp8 at level 0 keeps every byte
+    // Byte pairs (surface, palette) meet the weights (256 - L, L).
+    const __m256i weights = _mm256_set1_epi16(static_cast<int16_t>((Level << 8) | (256 - Level)));
+    const int32_t whole = Count / kStep, rest = Count % kStep;
+    std::optional<TStagedTail> tail;
+    if (rest > 0) tail.emplace(rest, Source + whole * kStep, nullptr, Dest + 3 * whole * kStep);
+    const int32_t steps = whole + (rest > 0 ? 1 : 0);
+    auto source = [&](int32_t step) { return step < whole ? Source + step * kStep : tail->Source(); };
+    TPaletteSteps palette(Palette);
+    if (steps > 0) palette.Gather(0, source(0));
+    for (int32_t step = 0; step < steps; ++step) {
+        if (step + 1 < steps) palette.Gather(step + 1, source(step + 1));
+        IndexedStep(palette.Colours(step), weights, step < whole ? Dest + 3 * step * kStep : tail->Surface());
+    }
+    if (tail) tail->Finish();
+}
+
+template <bool FullLevel>
+KUV_AVX2 inline void IndexedMaskedStep(const uint8_t* colours, const uint8_t* mask, __m256i level, uint8_t* dest) {
+    const __m256i a = Load(mask);
+    for (int k = 0; k < 3; ++k) {
+        const __m256i arranged = Arrange(a, k);
+        const __m256i p = Load(colours + 32 * k);
+        __m256i blended = Lerp16Bytes(p, Load(dest + 32 * k), arranged, k, level);
+        // Only at full level does a full mask copy the colour.
+        if constexpr (FullLevel) blended = _mm256_blendv_epi8(blended, p, FullCoverage(arranged, k));
+        Store(dest + 32 * k, blended);
+    }
+}
+
+template <bool FullLevel>
+KUV_AVX2 void IndexedMaskedRun(uint8_t Level, int32_t Count, const uint8_t* Palette, const uint8_t* Source,
+                               const uint8_t* Mask, uint8_t* Dest) {
+    const __m256i level = _mm256_set1_epi16(Level);
+    const int32_t whole = Count / kStep, rest = Count % kStep;
+    std::optional<TStagedTail> tail;
+    if (rest > 0) tail.emplace(rest, Source + whole * kStep, Mask + whole * kStep, Dest + 3 * whole * kStep);
+    const int32_t steps = whole + (rest > 0 ? 1 : 0);
+    auto source = [&](int32_t step) { return step < whole ? Source + step * kStep : tail->Source(); };
+    auto mask = [&](int32_t step) { return step < whole ? Mask + step * kStep : tail->Mask(); };
+    // A step that covers nothing needs no colours.
+    TPaletteSteps palette(Palette);
+    if (steps > 0 && Covers(mask(0))) palette.Gather(0, source(0));
+    for (int32_t step = 0; step < steps; ++step) {
+        if (step + 1 < steps && Covers(mask(step + 1))) palette.Gather(step + 1, source(step + 1));
+        if (Covers(mask(step)))
+            IndexedMaskedStep<FullLevel>(palette.Colours(step), mask(step), level,
+                                         step < whole ? Dest + 3 * step * kStep : tail->Surface());
+    }
+    if (tail) tail->Finish();
+}
+
+KUV_AVX2 void IndexedMaskedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, const uint8_t* Source,
+                                const uint8_t* Mask, uint8_t* Dest) {
+    if (Level == 255)
+        IndexedMaskedRun<true>(Level, Count, Palette, Source, Mask, Dest);
+    else
+        IndexedMaskedRun<false>(Level, Count, Palette, Source, Mask, Dest);
+}
+
+} // namespace avx2
+
+const TKernelSet kAvx2Kernels{"avx2", avx2::ShadeSpan, avx2::ShadeRun, avx2::ColorSpan, avx2::IndexedSpan,
+                                avx2::IndexedMaskedSpan};
+
+} // namespace graphics
+
+#endif
