@@ -33,9 +33,10 @@ struct TSpread {
     alignas(32) int32_t Words[3][8];
     // Per surface vector: for every surface byte, the position of its pixel's byte in its lane.
     alignas(32) uint8_t Bytes[3][32];
-    // The same for the even and for the odd surface bytes, into 16-bit lanes with a zero high byte.
-    alignas(32) uint8_t Even[3][32];
-    alignas(32) uint8_t Odd[3][32];
+    // The same for the low and the high eight bytes of each lane, into 16-bit lanes with a zero
+    // high byte, in the order the byte unpacks give the surface bytes.
+    alignas(32) uint8_t Low[3][32];
+    alignas(32) uint8_t High[3][32];
 };
 
 constexpr uint8_t kZeroByte = 0x80; // a shuffle position that yields 0
@@ -48,11 +49,11 @@ constexpr TSpread MakeSpread() {
             for (int w = 0; w < 4; ++w) spread.Words[v][4 * half + w] = std::min(first / 4 + w, 7);
             auto position = [&](int b) { return static_cast<uint8_t>((16 * lane + b) / 3 - first); };
             for (int b = 0; b < 16; ++b) spread.Bytes[v][16 * half + b] = position(b);
-            for (int b = 0; b < 16; b += 2) {
-                const int at = 16 * half + b;
-                spread.Even[v][at] = position(b);
-                spread.Odd[v][at] = position(b + 1);
-                spread.Even[v][at + 1] = spread.Odd[v][at + 1] = kZeroByte;
+            for (int b = 0; b < 8; ++b) {
+                const int at = 16 * half + 2 * b;
+                spread.Low[v][at] = position(b);
+                spread.High[v][at] = position(b + 8);
+                spread.Low[v][at + 1] = spread.High[v][at + 1] = kZeroByte;
             }
         }
     }
@@ -167,12 +168,12 @@ KUV_AVX2 inline __m256i Lerp16Lanes(__m256i s, __m256i d, __m256i t) {
 // Lerp16 of surface vector v's 32 bytes toward the bytes of s with the weights A * Level, A from
 // the arranged mask.
 KUV_AVX2 inline __m256i Lerp16Bytes(__m256i s, __m256i d, __m256i arrangedMask, int v, __m256i level) {
-    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
-    const __m256i evenWeight = _mm256_mullo_epi16(Spread(arrangedMask, kSpread.Even[v]), level);
-    const __m256i oddWeight = _mm256_mullo_epi16(Spread(arrangedMask, kSpread.Odd[v]), level);
-    const __m256i even = Lerp16Lanes(_mm256_and_si256(s, lowBytes), _mm256_and_si256(d, lowBytes), evenWeight);
-    const __m256i odd = Lerp16Lanes(_mm256_srli_epi16(s, 8), _mm256_srli_epi16(d, 8), oddWeight);
-    return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lowWeight = _mm256_mullo_epi16(Spread(arrangedMask, kSpread.Low[v]), level);
+    const __m256i highWeight = _mm256_mullo_epi16(Spread(arrangedMask, kSpread.High[v]), level);
+    const __m256i low = Lerp16Lanes(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), lowWeight);
+    const __m256i high = Lerp16Lanes(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), highWeight);
+    return _mm256_packus_epi16(low, high);
 }
 
 // The surface bytes of vector v whose mask byte is 255.
@@ -180,19 +181,43 @@ KUV_AVX2 inline __m256i FullCoverage(__m256i arrangedMask, int v) {
     return _mm256_cmpeq_epi8(Spread(arrangedMask, kSpread.Bytes[v]), _mm256_set1_epi8(-1));
 }
 
+// How much of a step a mask covers: steps of one coverage are common in masks (outside a shape,
+// inside it) and need no blending.
+enum class TCoverage { None, Part, Whole };
+
+struct TStepMask {
+    __m256i Bytes;
+    TCoverage Coverage;
+    bool AnyFull; // some pixel has mask 255
+};
+
+KUV_AVX2 inline TStepMask ReadStepMask(const uint8_t* mask) {
+    const __m256i bytes = Load(mask);
+    const auto full = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(-1))));
+    const TCoverage coverage = full == 0xFFFFFFFFu                ? TCoverage::Whole
+                               : _mm256_testz_si256(bytes, bytes) ? TCoverage::None
+                                                                  : TCoverage::Part;
+    return {bytes, coverage, full != 0};
+}
+
 // Whether a step's mask covers any pixel; one that does not leaves its pixels as they are.
 KUV_AVX2 inline bool Covers(const uint8_t* mask) {
-    const __m256i a = Load(mask);
-    return _mm256_testz_si256(a, a) == 0;
+    const __m256i bytes = Load(mask);
+    return _mm256_testz_si256(bytes, bytes) == 0;
 }
 
 KUV_AVX2 inline void ColorStep(const uint8_t* mask, const __m256i* colour, __m256i level, uint8_t* dest) {
-    if (!Covers(mask)) return;
-    const __m256i a = Load(mask);
+    const TStepMask m = ReadStepMask(mask);
+    if (m.Coverage == TCoverage::None) return;
     for (int k = 0; k < 3; ++k) {
-        const __m256i arranged = Arrange(a, k);
-        const __m256i blended = Lerp16Bytes(colour[k], Load(dest + 32 * k), arranged, k, level);
-        Store(dest + 32 * k, _mm256_blendv_epi8(blended, colour[k], FullCoverage(arranged, k)));
+        if (m.Coverage == TCoverage::Whole) {
+            Store(dest + 32 * k, colour[k]);
+            continue;
+        }
+        const __m256i arranged = Arrange(m.Bytes, k);
+        __m256i blended = Lerp16Bytes(colour[k], Load(dest + 32 * k), arranged, k, level);
+        if (m.AnyFull) blended = _mm256_blendv_epi8(blended, colour[k], FullCoverage(arranged, k));
+        Store(dest + 32 * k, blended);
     }
 }
 
@@ -214,27 +239,23 @@ KUV_AVX2 void ColorSpan(uint8_t Level, int32_t Count, const uint8_t* Color, cons
 
 // The palette colours of a run's steps in surface byte order, gathered one step ahead into two
 // buffers in turn: a step's vector loads then read bytes whose narrower stores have reached the
-// cache (a vector load over fresh smaller stores stalls). Two pixels go in one 8-byte store; its
-// last two bytes are overwritten by the next.
+// cache (a vector load over fresh smaller stores stalls). Each pixel is one 4-byte store whose
+// last byte the next pixel's store overwrites; that is fewer instructions than packing pairs.
 class TPaletteSteps {
 public:
     explicit TPaletteSteps(const uint8_t* palette) : FPalette(palette) {}
 
     void Gather(int32_t step, const uint8_t* source) {
         uint8_t* out = FBuffers[step & 1];
-        for (int i = 0; i < kStep; i += 2) {
-            uint32_t first, second;
-            std::memcpy(&first, FPalette + 4 * source[i], 4);
-            std::memcpy(&second, FPalette + 4 * source[i + 1], 4);
-            const uint64_t pair = (first & 0xFFFFFFu) | (uint64_t{second} << 24);
-            std::memcpy(out + 3 * i, &pair, 8);
-        }
+        const uint8_t* palette = FPalette; // not reloaded after each store
+#pragma GCC unroll 32
+        for (int i = 0; i < kStep; ++i) std::memcpy(out + 3 * i, palette + 4 * size_t{source[i]}, 4);
     }
     const uint8_t* Colours(int32_t step) const { return FBuffers[step & 1]; }
 
 private:
     const uint8_t* FPalette;
-    alignas(32) uint8_t FBuffers[2][3 * kStep + 8];
+    alignas(32) uint8_t FBuffers[2][3 * kStep + 1];
 };
 
 // Lerp8 with the bytes offset by 128 into signed range: one byte multiply-add per pair of surface
@@ -269,15 +290,19 @@ KUV_AVX2 void IndexedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, 
     if (tail) tail->Finish();
 }
 
+// At full level a mask of 255 copies the colour; below it every pixel blends.
 template <bool FullLevel>
-KUV_AVX2 inline void IndexedMaskedStep(const uint8_t* colours, const uint8_t* mask, __m256i level, uint8_t* dest) {
-    const __m256i a = Load(mask);
+KUV_AVX2 inline void IndexedMaskedStep(const uint8_t* colours, const TStepMask& mask, __m256i level, uint8_t* dest) {
+#pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
-        const __m256i arranged = Arrange(a, k);
         const __m256i p = Load(colours + 32 * k);
+        if (FullLevel && mask.Coverage == TCoverage::Whole) {
+            Store(dest + 32 * k, p);
+            continue;
+        }
+        const __m256i arranged = Arrange(mask.Bytes, k);
         __m256i blended = Lerp16Bytes(p, Load(dest + 32 * k), arranged, k, level);
-        // Only at full level does a full mask copy the colour.
-        if constexpr (FullLevel) blended = _mm256_blendv_epi8(blended, p, FullCoverage(arranged, k));
+        if (FullLevel && mask.AnyFull) blended = _mm256_blendv_epi8(blended, p, FullCoverage(arranged, k));
         Store(dest + 32 * k, blended);
     }
 }
@@ -294,12 +319,18 @@ KUV_AVX2 void IndexedMaskedRun(uint8_t Level, int32_t Count, const uint8_t* Pale
     auto mask = [&](int32_t step) { return step < whole ? Mask + step * kStep : tail->Mask(); };
     // A step that covers nothing needs no colours.
     TPaletteSteps palette(Palette);
-    if (steps > 0 && Covers(mask(0))) palette.Gather(0, source(0));
+    TStepMask current = ReadStepMask(mask(0));
+    if (current.Coverage != TCoverage::None) palette.Gather(0, source(0));
     for (int32_t step = 0; step < steps; ++step) {
-        if (step + 1 < steps && Covers(mask(step + 1))) palette.Gather(step + 1, source(step + 1));
-        if (Covers(mask(step)))
-            IndexedMaskedStep<FullLevel>(palette.Colours(step), mask(step), level,
+        TStepMask next{};
+        if (step + 1 < steps) {
+            next = ReadStepMask(mask(step + 1));
+            if (next.Coverage != TCoverage::None) palette.Gather(step + 1, source(step + 1));
+        }
+        if (current.Coverage != TCoverage::None)
+            IndexedMaskedStep<FullLevel>(palette.Colours(step), current, level,
                                          step < whole ? Dest + 3 * step * kStep : tail->Surface());
+        current = next;
     }
     if (tail) tail->Finish();
 }
