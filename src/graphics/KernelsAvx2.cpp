@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include <immintrin.h>
 
@@ -12,6 +11,8 @@
 // itself rather than the whole file being built for it: that way no inline function shared with
 // other files can be emitted here with AVX2 instructions in it.
 #define KUV_AVX2 __attribute__((target("avx2")))
+// For the pieces of a step, which must sit inside their loop rather than be called.
+#define KUV_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
 namespace graphics {
 
@@ -200,12 +201,6 @@ KUV_AVX2 inline TStepMask ReadStepMask(const uint8_t* mask) {
     return {bytes, coverage, full != 0};
 }
 
-// Whether a step's mask covers any pixel; one that does not leaves its pixels as they are.
-KUV_AVX2 inline bool Covers(const uint8_t* mask) {
-    const __m256i bytes = Load(mask);
-    return _mm256_testz_si256(bytes, bytes) == 0;
-}
-
 KUV_AVX2 inline void ColorStep(const uint8_t* mask, const __m256i* colour, __m256i level, uint8_t* dest) {
     const TStepMask m = ReadStepMask(mask);
     if (m.Coverage == TCoverage::None) return;
@@ -237,33 +232,76 @@ KUV_AVX2 void ColorSpan(uint8_t Level, int32_t Count, const uint8_t* Color, cons
 // ---------------------------------------------------------------------------------------------
 // Palette pictures
 
-// The palette colours of a run's steps in surface byte order, gathered one step ahead into two
-// buffers in turn: a step's vector loads then read bytes whose narrower stores have reached the
-// cache (a vector load over fresh smaller stores stalls). Each pixel is one 4-byte store whose
-// last byte the next pixel's store overwrites; that is fewer instructions than packing pairs.
-class TPaletteSteps {
-public:
-    explicit TPaletteSteps(const uint8_t* palette) : FPalette(palette) {}
+// The palette colours of a step's pixels, put together in registers in surface byte order. Each
+// pixel's 4-byte entry is loaded into every 32-bit word of a vector, and word blends collect the
+// six pixels that each surface lane covers, four in one vector and two in another; one byte
+// shuffle per vector then picks the colour bytes in order. That needs no store per pixel and no
+// reading back, which a gather through memory does.
+constexpr int kLanePixel[6] = {0, 5, 10, 16, 21, 26}; // the first pixel of each surface lane
 
-    void Gather(int32_t step, const uint8_t* source) {
-        uint8_t* out = FBuffers[step & 1];
-        const uint8_t* palette = FPalette; // not reloaded after each store
-#pragma GCC unroll 32
-        for (int i = 0; i < kStep; ++i) std::memcpy(out + 3 * i, palette + 4 * size_t{source[i]}, 4);
-    }
-    const uint8_t* Colours(int32_t step) const { return FBuffers[step & 1]; }
-
-private:
-    const uint8_t* FPalette;
-    alignas(32) uint8_t FBuffers[2][3 * kStep + 1];
+struct TColourPick {
+    alignas(32) uint8_t First[3][32];  // from the words holding each lane's first four pixels
+    alignas(32) uint8_t Second[3][32]; // from the words holding its last two
 };
+
+constexpr TColourPick MakeColourPick() {
+    TColourPick pick{};
+    for (int v = 0; v < 3; ++v) {
+        for (int half = 0; half < 2; ++half) {
+            const int lane = 2 * v + half;
+            for (int b = 0; b < 16; ++b) {
+                const int slot = (16 * lane + b) / 3 - kLanePixel[lane], channel = (16 * lane + b) % 3;
+                const int at = 16 * half + b;
+                pick.First[v][at] = slot < 4 ? static_cast<uint8_t>(4 * slot + channel) : kZeroByte;
+                pick.Second[v][at] = slot >= 4 ? static_cast<uint8_t>(4 * (slot - 4) + channel) : kZeroByte;
+            }
+        }
+    }
+    return pick;
+}
+
+constexpr TColourPick kColourPick = MakeColourPick();
+
+// The palette entry of pixel i in all eight words.
+KUV_AVX2_INLINE __m256i Entry(const uint8_t* palette, const uint8_t* source, int i) {
+    int32_t entry;
+    std::memcpy(&entry, palette + 4 * size_t{source[i]}, 4);
+    return _mm256_set1_epi32(entry);
+}
+
+// The colours of surface vector V of a step.
+template <int V>
+KUV_AVX2_INLINE __m256i ColoursOf(const uint8_t* palette, const uint8_t* source) {
+    constexpr int a = kLanePixel[2 * V], b = kLanePixel[2 * V + 1];
+    __m256i first = _mm256_blend_epi32(Entry(palette, source, a), Entry(palette, source, a + 1), 0x02);
+    first = _mm256_blend_epi32(first, Entry(palette, source, a + 2), 0x04);
+    first = _mm256_blend_epi32(first, Entry(palette, source, a + 3), 0x08);
+    first = _mm256_blend_epi32(first, Entry(palette, source, b), 0x10);
+    first = _mm256_blend_epi32(first, Entry(palette, source, b + 1), 0x20);
+    first = _mm256_blend_epi32(first, Entry(palette, source, b + 2), 0x40);
+    first = _mm256_blend_epi32(first, Entry(palette, source, b + 3), 0x80);
+    __m256i second = _mm256_blend_epi32(Entry(palette, source, a + 4), Entry(palette, source, a + 5), 0x02);
+    second = _mm256_blend_epi32(second, Entry(palette, source, b + 4), 0x10);
+    second = _mm256_blend_epi32(second, Entry(palette, source, b + 5), 0x20);
+    return _mm256_or_si256(_mm256_shuffle_epi8(first, Load(kColourPick.First[V])),
+                           _mm256_shuffle_epi8(second, Load(kColourPick.Second[V])));
+}
+
+struct TStepColours {
+    __m256i Vectors[3];
+};
+
+KUV_AVX2_INLINE TStepColours GatherColours(const uint8_t* palette, const uint8_t* source) {
+    return {{ColoursOf<0>(palette, source), ColoursOf<1>(palette, source), ColoursOf<2>(palette, source)}};
+}
 
 // Lerp8 with the bytes offset by 128 into signed range: one byte multiply-add per pair of surface
 // and palette byte gives (256 - L) * D + L * P - 32768, which fits 16 signed bits for L from 1.
-KUV_AVX2 inline void IndexedStep(const uint8_t* colours, __m256i weights, uint8_t* dest) {
+KUV_AVX2_INLINE void IndexedStep(const uint8_t* palette, const uint8_t* source, __m256i weights, uint8_t* dest) {
+    const TStepColours colours = GatherColours(palette, source);
     const __m256i offset = _mm256_set1_epi8(-128);
     for (int k = 0; k < 3; ++k) {
-        const __m256i p = _mm256_xor_si256(Load(colours + 32 * k), offset);
+        const __m256i p = _mm256_xor_si256(colours.Vectors[k], offset);
         const __m256i d = _mm256_xor_si256(Load(dest + 32 * k), offset);
         const __m256i low = _mm256_srai_epi16(_mm256_maddubs_epi16(weights, _mm256_unpacklo_epi8(d, p)), 8);
         const __m256i high = _mm256_srai_epi16(_mm256_maddubs_epi16(weights, _mm256_unpackhi_epi8(d, p)), 8);
@@ -276,33 +314,31 @@ KUV_AVX2 void IndexedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, 
     if (Level == 0) return; // Lerp8 at level 0 keeps every byte
     // Byte pairs (surface, palette) meet the weights (256 - L, L).
     const __m256i weights = _mm256_set1_epi16(static_cast<int16_t>((Level << 8) | (256 - Level)));
-    const int32_t whole = Count / kStep, rest = Count % kStep;
-    std::optional<TStagedTail> tail;
-    if (rest > 0) tail.emplace(rest, Source + whole * kStep, nullptr, Dest + 3 * whole * kStep);
-    const int32_t steps = whole + (rest > 0 ? 1 : 0);
-    auto source = [&](int32_t step) { return step < whole ? Source + step * kStep : tail->Source(); };
-    TPaletteSteps palette(Palette);
-    if (steps > 0) palette.Gather(0, source(0));
-    for (int32_t step = 0; step < steps; ++step) {
-        if (step + 1 < steps) palette.Gather(step + 1, source(step + 1));
-        IndexedStep(palette.Colours(step), weights, step < whole ? Dest + 3 * step * kStep : tail->Surface());
-    }
-    if (tail) tail->Finish();
+    int32_t i = 0;
+    for (; i + kStep <= Count; i += kStep) IndexedStep(Palette, Source + i, weights, Dest + 3 * i);
+    if (i == Count) return;
+    TStagedTail tail(Count - i, Source + i, nullptr, Dest + 3 * i);
+    IndexedStep(Palette, tail.Source(), weights, tail.Surface());
+    tail.Finish();
 }
 
-// At full level a mask of 255 copies the colour; below it every pixel blends.
+// At full level a mask of 255 copies the colour; below it every pixel blends. A step that covers
+// nothing needs no colours.
 template <bool FullLevel>
-KUV_AVX2 inline void IndexedMaskedStep(const uint8_t* colours, const TStepMask& mask, __m256i level, uint8_t* dest) {
-#pragma GCC unroll 3
+KUV_AVX2_INLINE void IndexedMaskedStep(const uint8_t* palette, const uint8_t* source, const uint8_t* mask,
+                                       __m256i level, uint8_t* dest) {
+    const TStepMask m = ReadStepMask(mask);
+    if (m.Coverage == TCoverage::None) return;
+    const TStepColours colours = GatherColours(palette, source);
     for (int k = 0; k < 3; ++k) {
-        const __m256i p = Load(colours + 32 * k);
-        if (FullLevel && mask.Coverage == TCoverage::Whole) {
+        const __m256i p = colours.Vectors[k];
+        if (FullLevel && m.Coverage == TCoverage::Whole) {
             Store(dest + 32 * k, p);
             continue;
         }
-        const __m256i arranged = Arrange(mask.Bytes, k);
+        const __m256i arranged = Arrange(m.Bytes, k);
         __m256i blended = Lerp16Bytes(p, Load(dest + 32 * k), arranged, k, level);
-        if (FullLevel && mask.AnyFull) blended = _mm256_blendv_epi8(blended, p, FullCoverage(arranged, k));
+        if (FullLevel && m.AnyFull) blended = _mm256_blendv_epi8(blended, p, FullCoverage(arranged, k));
         Store(dest + 32 * k, blended);
     }
 }
@@ -311,28 +347,13 @@ template <bool FullLevel>
 KUV_AVX2 void IndexedMaskedRun(uint8_t Level, int32_t Count, const uint8_t* Palette, const uint8_t* Source,
                                const uint8_t* Mask, uint8_t* Dest) {
     const __m256i level = _mm256_set1_epi16(Level);
-    const int32_t whole = Count / kStep, rest = Count % kStep;
-    std::optional<TStagedTail> tail;
-    if (rest > 0) tail.emplace(rest, Source + whole * kStep, Mask + whole * kStep, Dest + 3 * whole * kStep);
-    const int32_t steps = whole + (rest > 0 ? 1 : 0);
-    auto source = [&](int32_t step) { return step < whole ? Source + step * kStep : tail->Source(); };
-    auto mask = [&](int32_t step) { return step < whole ? Mask + step * kStep : tail->Mask(); };
-    // A step that covers nothing needs no colours.
-    TPaletteSteps palette(Palette);
-    TStepMask current = ReadStepMask(mask(0));
-    if (current.Coverage != TCoverage::None) palette.Gather(0, source(0));
-    for (int32_t step = 0; step < steps; ++step) {
-        TStepMask next{};
-        if (step + 1 < steps) {
-            next = ReadStepMask(mask(step + 1));
-            if (next.Coverage != TCoverage::None) palette.Gather(step + 1, source(step + 1));
-        }
-        if (current.Coverage != TCoverage::None)
-            IndexedMaskedStep<FullLevel>(palette.Colours(step), current, level,
-                                         step < whole ? Dest + 3 * step * kStep : tail->Surface());
-        current = next;
-    }
-    if (tail) tail->Finish();
+    int32_t i = 0;
+    for (; i + kStep <= Count; i += kStep)
+        IndexedMaskedStep<FullLevel>(Palette, Source + i, Mask + i, level, Dest + 3 * i);
+    if (i == Count) return;
+    TStagedTail tail(Count - i, Source + i, Mask + i, Dest + 3 * i);
+    IndexedMaskedStep<FullLevel>(Palette, tail.Source(), tail.Mask(), level, tail.Surface());
+    tail.Finish();
 }
 
 KUV_AVX2 void IndexedMaskedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, const uint8_t* Source,
