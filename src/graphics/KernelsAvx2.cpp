@@ -63,16 +63,16 @@ constexpr TSpread MakeSpread() {
 
 constexpr TSpread kSpread = MakeSpread();
 
-KUV_AVX2 inline __m256i Load(const void* bytes) { return _mm256_loadu_si256(static_cast<const __m256i*>(bytes)); }
-KUV_AVX2 inline void Store(void* bytes, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(bytes), v); }
+KUV_AVX2_INLINE __m256i Load(const void* bytes) { return _mm256_loadu_si256(static_cast<const __m256i*>(bytes)); }
+KUV_AVX2_INLINE void Store(void* bytes, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(bytes), v); }
 
 // A step's channel bytes arranged for surface vector v: each lane holds the pixels it covers.
-KUV_AVX2 inline __m256i Arrange(__m256i perPixel, int v) {
+KUV_AVX2_INLINE __m256i Arrange(__m256i perPixel, int v) {
     return _mm256_permutevar8x32_epi32(perPixel, Load(kSpread.Words[v]));
 }
 
 // An arranged vector spread over the surface bytes by one of kSpread's controls for the same v.
-KUV_AVX2 inline __m256i Spread(__m256i arranged, const uint8_t* control) {
+KUV_AVX2_INLINE __m256i Spread(__m256i arranged, const uint8_t* control) {
     return _mm256_shuffle_epi8(arranged, Load(control));
 }
 
@@ -106,15 +106,14 @@ private:
 // elsewhere it becomes (D * f) >> 7. The factor f (at most 127) sits in the even bytes of
 // evenFactor and the odd bytes of oddFactor, the other bytes 0, so each byte multiply-add gives
 // every product whole in a 16-bit lane.
-KUV_AVX2 inline __m256i Shade32(__m256i d, __m256i lighten, __m256i evenFactor, __m256i oddFactor) {
+KUV_AVX2_INLINE __m256i Shade32(__m256i d, __m256i lighten, __m256i evenFactor, __m256i oddFactor) {
     const __m256i x = _mm256_xor_si256(d, lighten); // 255 - D where lightening
     const __m256i even = _mm256_srli_epi16(_mm256_maddubs_epi16(x, evenFactor), 7);
-    const __m256i odd = _mm256_and_si256(_mm256_slli_epi16(_mm256_maddubs_epi16(x, oddFactor), 1),
-                                         _mm256_set1_epi16(static_cast<int16_t>(0xFF00)));
+    const __m256i odd = _mm256_slli_epi16(_mm256_srli_epi16(_mm256_maddubs_epi16(x, oddFactor), 7), 8);
     return _mm256_add_epi8(_mm256_and_si256(d, lighten), _mm256_or_si256(even, odd));
 }
 
-KUV_AVX2 inline void ShadeStep(const uint8_t* source, uint8_t* dest) {
+KUV_AVX2_INLINE void ShadeStep(const uint8_t* source, uint8_t* dest) {
     const __m256i v = Load(source);
     const __m256i darken = _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(126)), v);
     // From 127 up the factor is max(v - 128, 0), so 127 and 128 lift by nothing; bit 7 marks it.
@@ -158,17 +157,17 @@ KUV_AVX2 void ShadeRun(uint8_t Value, int32_t Count, uint8_t* Dest) {
 // Blending through a 16-bit weight
 
 // D + floor((S - D) * t / 65536) on 16-bit lanes holding bytes, t unsigned. The signed high
-// multiply reads a t of 32768 or more as t - 65536; adding (S - D) back for those lanes restores
-// the unsigned product's high half exactly.
-KUV_AVX2 inline __m256i Lerp16Lanes(__m256i s, __m256i d, __m256i t) {
-    const __m256i e = _mm256_sub_epi16(s, d);
-    const __m256i high = _mm256_add_epi16(_mm256_mulhi_epi16(e, t), _mm256_and_si256(e, _mm256_srai_epi16(t, 15)));
-    return _mm256_add_epi16(d, high);
+// multiply reads a t of 32768 or more as t - 65536, which takes (S - D) off the exact high half;
+// those lanes start from S instead of D to put it back.
+KUV_AVX2_INLINE __m256i Lerp16Lanes(__m256i s, __m256i d, __m256i t) {
+    const __m256i readNegative = _mm256_cmpgt_epi16(_mm256_setzero_si256(), t);
+    const __m256i start = _mm256_blendv_epi8(d, s, readNegative);
+    return _mm256_add_epi16(start, _mm256_mulhi_epi16(_mm256_sub_epi16(s, d), t));
 }
 
 // Lerp16 of surface vector v's 32 bytes toward the bytes of s with the weights A * Level, A from
 // the arranged mask.
-KUV_AVX2 inline __m256i Lerp16Bytes(__m256i s, __m256i d, __m256i arrangedMask, int v, __m256i level) {
+KUV_AVX2_INLINE __m256i Lerp16Bytes(__m256i s, __m256i d, __m256i arrangedMask, int v, __m256i level) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i lowWeight = _mm256_mullo_epi16(Spread(arrangedMask, kSpread.Low[v]), level);
     const __m256i highWeight = _mm256_mullo_epi16(Spread(arrangedMask, kSpread.High[v]), level);
@@ -178,7 +177,7 @@ KUV_AVX2 inline __m256i Lerp16Bytes(__m256i s, __m256i d, __m256i arrangedMask, 
 }
 
 // The surface bytes of vector v whose mask byte is 255.
-KUV_AVX2 inline __m256i FullCoverage(__m256i arrangedMask, int v) {
+KUV_AVX2_INLINE __m256i FullCoverage(__m256i arrangedMask, int v) {
     return _mm256_cmpeq_epi8(Spread(arrangedMask, kSpread.Bytes[v]), _mm256_set1_epi8(-1));
 }
 
@@ -192,7 +191,7 @@ struct TStepMask {
     bool AnyFull; // some pixel has mask 255
 };
 
-KUV_AVX2 inline TStepMask ReadStepMask(const uint8_t* mask) {
+KUV_AVX2_INLINE TStepMask ReadStepMask(const uint8_t* mask) {
     const __m256i bytes = Load(mask);
     const auto full = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(-1))));
     const TCoverage coverage = full == 0xFFFFFFFFu                ? TCoverage::Whole
@@ -201,7 +200,7 @@ KUV_AVX2 inline TStepMask ReadStepMask(const uint8_t* mask) {
     return {bytes, coverage, full != 0};
 }
 
-KUV_AVX2 inline void ColorStep(const uint8_t* mask, const __m256i* colour, __m256i level, uint8_t* dest) {
+KUV_AVX2_INLINE void ColorStep(const uint8_t* mask, const __m256i* colour, __m256i level, uint8_t* dest) {
     const TStepMask m = ReadStepMask(mask);
     if (m.Coverage == TCoverage::None) return;
     for (int k = 0; k < 3; ++k) {
