@@ -131,7 +131,7 @@ KUV_AVX2_INLINE void ShadeStep(const uint8_t* source, uint8_t* dest) {
 KUV_AVX2 void ShadeSpan(int32_t Count, const uint8_t* Source, uint8_t* Dest) {
     int32_t i = 0;
     for (; i + kStep <= Count; i += kStep) ShadeStep(Source + i, Dest + 3 * i);
-    if (i == Count) return;
+    if (i >= Count) return;
     TStagedTail tail(Count - i, Source + i, nullptr, Dest + 3 * i);
     ShadeStep(tail.Source(), tail.Surface());
     tail.Finish();
@@ -145,7 +145,7 @@ KUV_AVX2 void ShadeRun(uint8_t Value, int32_t Count, uint8_t* Dest) {
     const __m256i oddFactor = _mm256_set1_epi16(static_cast<int16_t>(factor << 8));
     int32_t i = 0;
     for (; i + 32 <= Count; i += 32) Store(Dest + i, Shade32(Load(Dest + i), lighten, evenFactor, oddFactor));
-    if (i == Count) return;
+    if (i >= Count) return;
     alignas(32) uint8_t rest[32] = {};
     const auto n = static_cast<size_t>(Count - i);
     std::memcpy(rest, Dest + i, n);
@@ -222,7 +222,7 @@ KUV_AVX2 void ColorSpan(uint8_t Level, int32_t Count, const uint8_t* Color, cons
     const __m256i level = _mm256_set1_epi16(Level);
     int32_t i = 0;
     for (; i + kStep <= Count; i += kStep) ColorStep(Mask + i, colour, level, Dest + 3 * i);
-    if (i == Count) return;
+    if (i >= Count) return;
     TStagedTail tail(Count - i, nullptr, Mask + i, Dest + 3 * i);
     ColorStep(tail.Mask(), colour, level, tail.Surface());
     tail.Finish();
@@ -315,7 +315,7 @@ KUV_AVX2 void IndexedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, 
     const __m256i weights = _mm256_set1_epi16(static_cast<int16_t>((Level << 8) | (256 - Level)));
     int32_t i = 0;
     for (; i + kStep <= Count; i += kStep) IndexedStep(Palette, Source + i, weights, Dest + 3 * i);
-    if (i == Count) return;
+    if (i >= Count) return;
     TStagedTail tail(Count - i, Source + i, nullptr, Dest + 3 * i);
     IndexedStep(Palette, tail.Source(), weights, tail.Surface());
     tail.Finish();
@@ -349,7 +349,7 @@ KUV_AVX2 void IndexedMaskedRun(uint8_t Level, int32_t Count, const uint8_t* Pale
     int32_t i = 0;
     for (; i + kStep <= Count; i += kStep)
         IndexedMaskedStep<FullLevel>(Palette, Source + i, Mask + i, level, Dest + 3 * i);
-    if (i == Count) return;
+    if (i >= Count) return;
     TStagedTail tail(Count - i, Source + i, Mask + i, Dest + 3 * i);
     IndexedMaskedStep<FullLevel>(Palette, tail.Source(), tail.Mask(), level, tail.Surface());
     tail.Finish();
