@@ -59,6 +59,7 @@ std::span<const TKernelSet> VectorKernelSets() {
         found.push_back(kSse2Kernels);
 #endif
 #if defined(__x86_64__) || defined(__i386__)
+        __builtin_cpu_init(); // in case the first call comes from a static constructor
         if (__builtin_cpu_supports("avx2")) found.push_back(kAvx2Kernels);
 #endif
         return found;
