@@ -119,6 +119,9 @@ KUV_AVX2_INLINE void ShadeStep(const uint8_t* source, uint8_t* dest) {
     // From 127 up the factor is max(v - 128, 0), so 127 and 128 lift by nothing; bit 7 marks it.
     const __m256i lift = _mm256_or_si256(_mm256_subs_epu8(v, _mm256_set1_epi8(-128)), _mm256_set1_epi8(-128));
     const __m256i factor = _mm256_blendv_epi8(lift, v, darken);
+    // Each step's loop over its three surface vectors is written out, so the constants of each
+    // fold and no value of the step passes through the stack.
+#pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
         const __m256i f = Spread(Arrange(factor, k), kSpread.Bytes[k]);
         const __m256i lighten = _mm256_cmpgt_epi8(_mm256_setzero_si256(), f);
@@ -203,6 +206,7 @@ KUV_AVX2_INLINE TStepMask ReadStepMask(const uint8_t* mask) {
 KUV_AVX2_INLINE void ColorStep(const uint8_t* mask, const __m256i* colour, __m256i level, uint8_t* dest) {
     const TStepMask m = ReadStepMask(mask);
     if (m.Coverage == TCoverage::None) return;
+#pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
         if (m.Coverage == TCoverage::Whole) {
             Store(dest + 32 * k, colour[k]);
@@ -299,6 +303,7 @@ KUV_AVX2_INLINE TStepColours GatherColours(const uint8_t* palette, const uint8_t
 KUV_AVX2_INLINE void IndexedStep(const uint8_t* palette, const uint8_t* source, __m256i weights, uint8_t* dest) {
     const TStepColours colours = GatherColours(palette, source);
     const __m256i offset = _mm256_set1_epi8(-128);
+#pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
         const __m256i p = _mm256_xor_si256(colours.Vectors[k], offset);
         const __m256i d = _mm256_xor_si256(Load(dest + 32 * k), offset);
@@ -329,6 +334,7 @@ KUV_AVX2_INLINE void IndexedMaskedStep(const uint8_t* palette, const uint8_t* so
     const TStepMask m = ReadStepMask(mask);
     if (m.Coverage == TCoverage::None) return;
     const TStepColours colours = GatherColours(palette, source);
+#pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
         const __m256i p = colours.Vectors[k];
         if (FullLevel && m.Coverage == TCoverage::Whole) {
