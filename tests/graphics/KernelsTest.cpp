@@ -62,6 +62,17 @@ std::vector<uint8_t> BytesWithRuns(std::mt19937& random, size_t n) {
     return bytes;
 }
 
+// Coverage for a run starting at byte `at`: in every 96 pixels one vector step covers nothing, one
+// covers everything and one is mixed, since the kernels treat such steps apart.
+std::vector<uint8_t> MaskWithWholeSteps(std::mt19937& random, size_t at, size_t n) {
+    std::vector<uint8_t> mask = BytesWithRuns(random, at + n);
+    for (size_t i = 0; i < n; ++i) {
+        if (i % 96 < 32) mask[at + i] = 0;
+        else if (i % 96 < 64) mask[at + i] = 255;
+    }
+    return mask;
+}
+
 std::vector<uint8_t> Ramp() {
     std::vector<uint8_t> values(256);
     for (int v = 0; v < 256; ++v) values[static_cast<size_t>(v)] = static_cast<uint8_t>(v);
@@ -82,7 +93,7 @@ TEST_P(KernelSet, MatchesThePlainKernelsOnEveryLevelAndLength) {
         // Offsets into larger buffers so the runs start unaligned, each by a different amount.
         const size_t sourceAt = random() % 32, maskAt = random() % 32, destAt = random() % 32;
         const std::vector<uint8_t> source = BytesWithRuns(random, sourceAt + n);
-        const std::vector<uint8_t> mask = BytesWithRuns(random, maskAt + n);
+        const std::vector<uint8_t> mask = MaskWithWholeSteps(random, maskAt, n);
         const std::vector<uint8_t> dest = BytesWithRuns(random, destAt + 3 * n);
         const uint8_t colour[3] = {static_cast<uint8_t>(random()), 0, 255};
         const uint8_t* s = source.data() + sourceAt;
