@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <random>
@@ -34,6 +35,20 @@ std::unique_ptr<TChannel> Channel(bool grayscale, int32_t w, int32_t h) {
     std::mt19937 random(11);
     for (int32_t i = 0; i < c->DataSize(); ++i) c->Bits()[i] = static_cast<uint8_t>(random());
     for (int i = 0; i < 1024; ++i) c->Palette()[i] = static_cast<uint8_t>(random());
+    return c;
+}
+
+// A level channel like a layer's mask: a disc of full coverage with a soft rim, nothing outside.
+std::unique_ptr<TChannel> Disc(int32_t w, int32_t h) {
+    auto c = std::make_unique<TChannel>(true);
+    c->SetSize({w, h});
+    c->SetActive(true);
+    const double radius = 0.45 * std::min(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const double outside = std::hypot(x - w / 2.0, y - h / 2.0) - radius;
+            c->PixelAddress(x, y + 1)[0] = static_cast<uint8_t>(std::clamp(128.0 - 32.0 * outside, 0.0, 255.0));
+        }
     return c;
 }
 
@@ -101,6 +116,18 @@ void BM_DrawColor(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawColor);
 
+// The usual mask: most vector steps lie wholly inside or outside the shape.
+void BM_DrawColorShape(benchmark::State& state) {
+    auto s = Surface();
+    auto mask = Disc(kWidth, kHeight);
+    TMemcpyRatio ratio(state);
+    for (auto _ : state) {
+        s->DrawColor(s->GetBounds(), {0, 0}, 255, *mask, toolkit::RGB(10, 120, 240));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawColorShape);
+
 void BM_DrawShade(benchmark::State& state) {
     auto s = Surface();
     auto levels = Channel(true, kWidth, kHeight);
@@ -134,6 +161,18 @@ void BM_DrawIndexedMasked(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawIndexedMasked);
+
+void BM_DrawIndexedMaskedShape(benchmark::State& state) {
+    auto s = Surface();
+    auto picture = Channel(false, kWidth, kHeight);
+    auto mask = Disc(kWidth, kHeight);
+    TMemcpyRatio ratio(state);
+    for (auto _ : state) {
+        s->DrawIndexedMasked(s->GetBounds(), {0, 0}, 255, *mask, *picture);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawIndexedMaskedShape);
 
 void BM_DrawFrame(benchmark::State& state) {
     auto s = Surface();

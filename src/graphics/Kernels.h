@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace graphics {
 
@@ -40,5 +41,20 @@ void IndexedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, const uin
 void IndexedMaskedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, const uint8_t* Source,
                        const uint8_t* Mask, uint8_t* Dest);
 } // namespace reference
+
+// One implementation of the row kernels, for one instruction set.
+struct TKernelSet {
+    const char* Name;
+    void (*ShadeSpan)(int32_t Count, const uint8_t* Source, uint8_t* Dest);
+    void (*ShadeRun)(uint8_t Value, int32_t Count, uint8_t* Dest);
+    void (*ColorSpan)(uint8_t Level, int32_t Count, const uint8_t* Color, const uint8_t* Mask, uint8_t* Dest);
+    void (*IndexedSpan)(uint8_t Level, int32_t Count, const uint8_t* Palette, const uint8_t* Source, uint8_t* Dest);
+    void (*IndexedMaskedSpan)(uint8_t Level, int32_t Count, const uint8_t* Palette, const uint8_t* Source,
+                              const uint8_t* Mask, uint8_t* Dest);
+};
+
+// The vector implementations this processor runs, plainest first; the free kernels above use the
+// last one, or the plain kernels when there is none.
+std::span<const TKernelSet> VectorKernelSets();
 
 } // namespace graphics
