@@ -55,6 +55,16 @@ unsigned CacheLengthBase(int slot) {
     return slot < 2 ? 2 : 3;
 }
 
+// Bytes covered by the next search after `misses` searches in a row found nothing: one until a
+// run of misses is long enough to suggest data without matches, then more and more.
+size_t SkipStep(size_t misses) {
+    constexpr size_t MissesBeforeSkipping = 64;
+    constexpr size_t MissesPerStep = 32;
+    constexpr size_t LongestStep = 16;
+    if (misses < MissesBeforeSkipping) return 1;
+    return std::min(LongestStep, 2 + (misses - MissesBeforeSkipping) / MissesPerStep);
+}
+
 unsigned DistanceClass(uint32_t value) {
     return value < 2 ? value : static_cast<unsigned>(std::bit_width(value));
 }
@@ -73,6 +83,7 @@ Lz77Encoder::Lz77Encoder(CompressionLevel level, unsigned windowBits) : finder_(
 
 void Lz77Encoder::BeginEntry(PackedSink sink, History history) {
     if (history == History::Reset) finder_.Reset();
+    misses_ = 0;
     sink_ = std::move(sink);
     distanceCache_.fill(0);
     tokens_.clear();
@@ -115,10 +126,16 @@ void Lz77Encoder::Encode(bool entryEnds) {
     while (finder_.Ahead() > keep) {
         Choice current = BestChoice(limits_);
         if (current.length == 0) {
-            EmitLiteral(*finder_.CursorData());
+            // Data without matches (already compressed, say) is searched ever more sparsely the
+            // longer the run without a match: the bytes between searches become literals.
+            const size_t step = std::min<size_t>(SkipStep(++misses_), finder_.Ahead() - keep);
+            const uint8_t* bytes = finder_.CursorData();
+            for (size_t i = 0; i < step; ++i) EmitLiteral(bytes[i]);
             finder_.Advance(1);
+            if (step > 1) finder_.Skip(step - 1);
             continue;
         }
+        misses_ = 0;
         // Lazy evaluation: a better match one byte later is worth a literal now.
         while (current.length < lazyBelow_ && finder_.Ahead() > current.length) {
             const uint8_t literal = *finder_.CursorData();

@@ -34,6 +34,13 @@ void MatchFinder::Advance(size_t count) {
     InsertUpTo(cursor_);
 }
 
+void MatchFinder::Skip(size_t count) {
+    assert(count <= Ahead());
+    InsertUpTo(cursor_);
+    cursor_ += count;
+    hashed_ = std::max(hashed_, cursor_);
+}
+
 unsigned MatchFinder::MatchLengthAt(uint32_t distance, unsigned maxLength) const {
     if (distance == 0 || distance > Behind()) return 0;
     const uint8_t* here = buffer_.data() + cursor_;
@@ -49,6 +56,8 @@ uint32_t MatchFinder::Hash(size_t position) const {
 void MatchFinder::InsertUpTo(size_t position) {
     const size_t limit = std::min(position, end_ >= HashBytes - 1 ? end_ - (HashBytes - 1) : 0);
     for (; hashed_ < limit; ++hashed_) {
+        // Heads are scattered over a large table: ask for the ones a few positions on early.
+        if (hashed_ + PrefetchAhead + HashBytes <= end_) __builtin_prefetch(&head_[Hash(hashed_ + PrefetchAhead)]);
         const uint32_t hash = Hash(hashed_);
         chain_[hashed_ & (windowSize_ - 1)] = head_[hash];
         head_[hash] = static_cast<int32_t>(hashed_);

@@ -44,6 +44,9 @@ public:
     // Moves the cursor forward over bytes that have been coded (their positions join the chains
     // the next time the finder searches or advances).
     void Advance(size_t count);
+    // Moves the cursor forward over coded bytes whose positions are left out of the chains (data
+    // that seems to hold no matches is not worth indexing).
+    void Skip(size_t count);
 
     // The longest match at the cursor, at most `maxLength` long (<= Ahead()), whose length is at
     // least the minimum the caller gives for its distance; length 0 when there is none.
@@ -61,6 +64,7 @@ private:
     void Slide();
 
     static constexpr int32_t None = -1;
+    static constexpr size_t PrefetchAhead = 8;
     // Chains over 4-byte prefixes: far fewer false candidates than 3 bytes, and a 3-byte match
     // rarely pays for its distance anyway (the distance cache still finds short repeats).
     static constexpr unsigned HashBytes = 4;
@@ -102,12 +106,16 @@ MatchCandidate MatchFinder::FindLongest(unsigned maxLength, const MatchSearchLim
     const uint8_t* here = buffer_.data() + cursor_;
     const auto cursor = static_cast<int64_t>(cursor_);
     int32_t candidate = head_[Hash(cursor_)];
+    // The next search is usually one byte further (lazy evaluation, or after a literal).
+    if (Ahead() > HashBytes) __builtin_prefetch(&head_[Hash(cursor_ + 1)]);
     unsigned budget = limits.chainLength;
     unsigned bestLength = HashBytes - 1; // a candidate must beat this to be looked at in full
     while (candidate != None && budget-- > 0) {
         const int64_t distance = cursor - candidate;
         if (distance > windowSize_ || candidate < static_cast<int64_t>(floor_)) break;
         const uint8_t* there = buffer_.data() + candidate;
+        // Both loads usually miss the cache: start the chain's before the comparison waits.
+        const int32_t next = chain_[static_cast<size_t>(candidate) & (windowSize_ - 1)];
         if (there[bestLength] == here[bestLength] && there[0] == here[0] && there[1] == here[1]) {
             const unsigned length = CommonPrefix(here, there, maxLength);
             if (length > bestLength && length >= minLength(static_cast<uint32_t>(distance))) {
@@ -116,7 +124,7 @@ MatchCandidate MatchFinder::FindLongest(unsigned maxLength, const MatchSearchLim
                 if (length >= limits.niceLength || length >= maxLength) break;
             }
         }
-        candidate = chain_[static_cast<size_t>(candidate) & (windowSize_ - 1)];
+        candidate = next;
     }
     return best;
 }

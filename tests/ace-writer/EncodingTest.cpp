@@ -212,6 +212,21 @@ TEST(Lz77Encoder, SolidEntriesReferToEarlierEntriesAndStoredBytes) {
     EXPECT_EQ(Decode(packedSecond, window, second.size()), second);
 }
 
+TEST(Lz77Encoder, FindsTheRepeatOfDataWithoutMatches) {
+    // Noise makes the encoder search ever more sparsely; the second copy must still be found.
+    std::mt19937 random(4);
+    std::vector<uint8_t> noise(200000);
+    for (auto& byte : noise) byte = static_cast<uint8_t>(random());
+    std::vector<uint8_t> twice = noise;
+    twice.insert(twice.end(), noise.begin(), noise.end());
+    Lz77Encoder encoder(CompressionLevel::Normal, 18);
+    const auto packed = Encode(encoder, twice, Lz77Encoder::History::Reset);
+    EXPECT_LT(packed.size(), noise.size() + noise.size() / 20);
+    Window window;
+    window.Reserve(18);
+    EXPECT_EQ(Decode(packed, window, twice.size()), twice);
+}
+
 } // namespace
 
 namespace {
