@@ -38,7 +38,7 @@ LevelSettings SettingsFor(CompressionLevel level) {
     case CompressionLevel::Fast:
         return {{10, 64}, 8, 6};
     case CompressionLevel::Normal:
-        return {{16, 128}, 16, 8};
+        return {{48, 128}, 24, 8};
     case CompressionLevel::Good:
         return {{128, 258}, 96, 32};
     case CompressionLevel::Best:
