@@ -90,7 +90,7 @@ uint32_t DosTimeOf(std::filesystem::file_time_type time) {
 }
 
 unsigned DictionaryBits(const WriterOptions& options) {
-    if (options.dictionaryBits == 0) return DictionaryBitsFor(options.level);
+    if (options.dictionaryBits == 0) return DictionaryBitsFor(options.level, options.solid);
     return std::clamp(options.dictionaryBits, 10u, 22u);
 }
 

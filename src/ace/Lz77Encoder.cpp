@@ -29,20 +29,21 @@ struct LevelSettings {
     MatchSearchLimits limits;
     unsigned lazyBelow;  // look for a better match one byte later only after a shorter one
     unsigned goodLength; // after a match this long, the look one byte later searches a quarter
+    unsigned chainBits;  // the chains cover this much of the window (see MatchFinder)
 };
 
 LevelSettings SettingsFor(CompressionLevel level) {
     switch (level) {
     case CompressionLevel::Fastest:
-        return {{4, 24}, 0, 0};
+        return {{4, 24}, 0, 0, 18};
     case CompressionLevel::Fast:
-        return {{10, 64}, 8, 6};
+        return {{10, 64}, 8, 6, 18};
     case CompressionLevel::Normal:
-        return {{48, 128}, 24, 8};
+        return {{48, 128}, 24, 8, 18};
     case CompressionLevel::Good:
-        return {{128, 258}, 96, 32};
+        return {{128, 258}, 96, 32, 22};
     case CompressionLevel::Best:
-        return {{1024, MaxMatch}, MaxMatch, MaxMatch};
+        return {{1024, MaxMatch}, MaxMatch, MaxMatch, 22};
     }
     return SettingsFor(CompressionLevel::Normal);
 }
@@ -60,7 +61,8 @@ unsigned CacheLengthBase(int slot) {
 size_t SkipStep(size_t misses) {
     constexpr size_t MissesBeforeSkipping = 64;
     constexpr size_t MissesPerStep = 32;
-    constexpr size_t LongestStep = 16;
+    constexpr size_t LongestStep = 15;
+    static_assert(LongestStep % MatchFinder::SparseSpacing != 0);
     if (misses < MissesBeforeSkipping) return 1;
     return std::min(LongestStep, 2 + (misses - MissesBeforeSkipping) / MissesPerStep);
 }
@@ -71,7 +73,8 @@ unsigned DistanceClass(uint32_t value) {
 
 } // namespace
 
-Lz77Encoder::Lz77Encoder(CompressionLevel level, unsigned windowBits) : finder_(windowBits, Lookahead) {
+Lz77Encoder::Lz77Encoder(CompressionLevel level, unsigned windowBits)
+    : finder_(windowBits, SettingsFor(level).chainBits, Lookahead) {
     const LevelSettings settings = SettingsFor(level);
     limits_ = settings.limits;
     lazyBelow_ = settings.lazyBelow;

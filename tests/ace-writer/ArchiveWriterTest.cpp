@@ -151,6 +151,7 @@ TEST(ArchiveWriter, RoundTripsThroughTheReader) {
         {"exactly one block", {{"run", oneBlock}}, {}},
         {"larger than the dictionary", {{"mixed.bin", mixed}}, {.dictionaryBits = 16}},
         {"repeats beyond the default dictionary", {{"far.bin", farRepeat}}, {}},
+        {"repeats within a solid archive's dictionary", {{"far.bin", farRepeat}}, {.solid = true}},
         {"repeats within the good level's dictionary", {{"far.bin", farRepeat}}, {.level = CompressionLevel::Good}},
         {"compressible and incompressible",
          {{"text.txt", Text(300000, 3)}, {"noise.bin", Random(200000, 4)}},
