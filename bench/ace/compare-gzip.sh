@@ -4,8 +4,9 @@
 #   encode:  acetool c (level 3) size against gzip -9                   (goal: size ratio <= 1.0)
 #            acetool c (level 3) time against gzip -6                   (goal: time ratio <= 2.0)
 #   memory:  peak RSS of acetool x                                      (goal: <= dictionary + 16 MB)
-# The input (about 120 MB) is text, source code, binaries and already-compressed files taken from
-# the system's own folders. gzip compresses the content as one tar stream.
+# The input (about 140 MB) is text, source code, binaries and already-compressed files taken from
+# the system's own folders. gzip compresses the content as one tar stream. Each ratio is given as
+# the median and range over RUNS runs.
 #
 #   bench/ace/compare-gzip.sh [ACETOOL] [RUNS]        default: build/release/tools/acetool/acetool, 3
 #   BIG=1 bench/ace/compare-gzip.sh                   also: peak RSS extracting a multi-gigabyte set
@@ -61,6 +62,9 @@ measure() {
     rss=$(awk '{ print $3 }' "$work/time")
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (b > 0 ? a / b : 0) }'; }
+# The dictionary an archive of ours announces, in MB: COMP_PARAMS of its first file header
+# (offset 31 + 29).
+dictionary_mb() { od -An -tu1 -j60 -N1 "$1" | awk '{ printf "%.2f", 2 ^ ($1 % 16 + 10) / 1048576 }'; }
 
 declare -a enc_time dec_time size_ratio solid_size_ratio solid_time peak
 gzip -9 -c "$work/input.tar" > "$work/input9.gz"
@@ -95,7 +99,9 @@ spread "encode size acetool c / gzip -9" "<= 1.0" "${size_ratio[@]}"
 spread "encode size acetool c --solid / gzip -9" "<= 1.0" "${solid_size_ratio[@]}"
 spread "encode time acetool c / gzip -6" "<= 2.0" "${enc_time[@]}"
 spread "encode time acetool c --solid / gzip -6" "<= 2.0" "${solid_time[@]}"
-spread "peak RSS of acetool x, MB (dictionary 1 MiB)" "<= 17" $(printf '%s\n' "${peak[@]}" | awk '{ print $1 / 1024 }')
+dictionary=$(dictionary_mb "$work/plain.ace")
+spread "peak RSS of acetool x, MB (dictionary $dictionary MB)" "<= $(awk -v d="$dictionary" 'BEGIN { print d + 16 }')" \
+    $(printf '%s\n' "${peak[@]}" | awk '{ print $1 / 1024 }')
 
 if [ "${BIG:-0}" = 1 ]; then
     # A multi-gigabyte solid set of several hundred volumes: peak RSS must not grow with it.
@@ -105,5 +111,6 @@ if [ "${BIG:-0}" = 1 ]; then
     echo "big set: $(du -cb "$work"/big.* | tail -1 | cut -f1) bytes in $(ls "$work"/big.* | wc -l) volumes"
     rm -rf "$work/out" && mkdir "$work/out"
     measure "$acetool" x "$work/big.ace" "$work/out"
-    echo "peak RSS of acetool x on the big set: $((rss / 1024)) MB ($cpu CPU seconds)"
+    dictionary=$(dictionary_mb "$work/big.ace")
+    echo "peak RSS of acetool x on the big set: $((rss / 1024)) MB, goal <= $dictionary + 16 MB ($cpu CPU seconds)"
 fi
