@@ -10,6 +10,7 @@
 #
 #   bench/ace/compare-gzip.sh [ACETOOL] [RUNS]        default: build/release/tools/acetool/acetool, 3
 #   BIG=1 bench/ace/compare-gzip.sh                   also: peak RSS extracting a multi-gigabyte set
+#                                                     (needs about 12 GB of free space)
 #   INPUT_DIR=/tmp/ace-bench-input ...                keep the collected input there for later runs
 set -euo pipefail
 acetool=$(realpath "${1:-build/release/tools/acetool/acetool}")
@@ -104,13 +105,21 @@ spread "peak RSS of acetool x, MB (dictionary $dictionary MB)" "<= $(awk -v d="$
     $(printf '%s\n' "${peak[@]}" | awk '{ print $1 / 1024 }')
 
 if [ "${BIG:-0}" = 1 ]; then
-    # A multi-gigabyte solid set of several hundred volumes: peak RSS must not grow with it.
+    # A multi-gigabyte solid set of several hundred volumes (BIG_COPIES copies of the input,
+    # 60 by default: about 8 GB of content): peak RSS must not grow with it.
+    copies=${BIG_COPIES:-60}
+    rm -rf "$work"/out* "$work"/*.ace
     mkdir -p "$work/big"
-    for copy in $(seq 20); do ln -s "$input" "$work/big/copy$copy"; done
+    for copy in $(seq "$copies"); do ln -s "$input" "$work/big/copy$copy"; done
     (cd "$work" && find big/ -maxdepth 1 -type l | sort | xargs "$acetool" c --solid --level fastest --volumes 300 "$work/big.ace" > /dev/null)
-    echo "big set: $(du -cb "$work"/big.* | tail -1 | cut -f1) bytes in $(ls "$work"/big.* | wc -l) volumes"
-    rm -rf "$work/out" && mkdir "$work/out"
+    echo "big set: $(du -cb "$work"/big.* | tail -1 | cut -f1) bytes in $(ls "$work"/big.* | wc -l) volumes," \
+        "$((copies * size / 1000000)) MB of content"
+    mkdir "$work/out"
     measure "$acetool" x "$work/big.ace" "$work/out"
+    extracted=$(find "$work/out" -type f | wc -l)
+    expected=$((copies * $(find -L "$input" -type f | wc -l)))
+    [ "$extracted" = "$expected" ] || { echo "big set: $extracted files extracted, $expected expected" >&2; exit 1; }
+    diff -r "$input/" "$work/out/big/copy$copies" > /dev/null || { echo "big set: extracted content differs" >&2; exit 1; }
     dictionary=$(dictionary_mb "$work/big.ace")
     echo "peak RSS of acetool x on the big set: $((rss / 1024)) MB, goal <= $dictionary + 16 MB ($cpu CPU seconds)"
 fi
