@@ -147,11 +147,11 @@ MatchCandidate MatchFinder::FindLongest(unsigned maxLength, const MatchSearchLim
         candidate = next;
     }
     if (sparseSlot && best.length < limits.niceLength) {
-        const int32_t candidate = *sparseSlot;
-        const int64_t distance = cursor - candidate;
-        if (candidate != None && distance > chainSize_ && distance <= windowSize_ &&
-            candidate >= static_cast<int64_t>(floor_)) {
-            const unsigned length = CommonPrefix(here, buffer_.data() + candidate, maxLength);
+        const int32_t farther = *sparseSlot;
+        const int64_t distance = cursor - farther;
+        if (farther != None && distance > chainSize_ && distance <= windowSize_ &&
+            farther >= static_cast<int64_t>(floor_)) {
+            const unsigned length = CommonPrefix(here, buffer_.data() + farther, maxLength);
             if (length > bestLength && length >= minLength(static_cast<uint32_t>(distance)))
                 best = {length, static_cast<uint32_t>(distance)};
         }
