@@ -4,11 +4,13 @@
 #   encode:  acetool c (level 3) size against gzip -9                   (goal: size ratio <= 1.0)
 #            acetool c (level 3) time against gzip -6                   (goal: time ratio <= 2.0)
 #   memory:  peak RSS of acetool x                                      (goal: <= dictionary + 16 MB)
-# The input (about 120 MB) is text, source code, binaries and already-compressed files taken from
-# the system's own folders. gzip compresses the content as one tar stream.
+# The input (about 140 MB) is text, source code, binaries and already-compressed files taken from
+# the system's own folders. gzip compresses the content as one tar stream. Each ratio is given as
+# the median and range over RUNS runs.
 #
 #   bench/ace/compare-gzip.sh [ACETOOL] [RUNS]        default: build/release/tools/acetool/acetool, 3
 #   BIG=1 bench/ace/compare-gzip.sh                   also: peak RSS extracting a multi-gigabyte set
+#                                                     (needs about 12 GB of free space)
 #   INPUT_DIR=/tmp/ace-bench-input ...                keep the collected input there for later runs
 set -euo pipefail
 acetool=$(realpath "${1:-build/release/tools/acetool/acetool}")
@@ -61,6 +63,9 @@ measure() {
     rss=$(awk '{ print $3 }' "$work/time")
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (b > 0 ? a / b : 0) }'; }
+# The dictionary an archive of ours announces, in MB: COMP_PARAMS of its first file header
+# (offset 31 + 29).
+dictionary_mb() { od -An -tu1 -j60 -N1 "$1" | awk '{ printf "%.2f", 2 ^ ($1 % 16 + 10) / 1048576 }'; }
 
 declare -a enc_time dec_time size_ratio solid_size_ratio solid_time peak
 gzip -9 -c "$work/input.tar" > "$work/input9.gz"
@@ -95,15 +100,26 @@ spread "encode size acetool c / gzip -9" "<= 1.0" "${size_ratio[@]}"
 spread "encode size acetool c --solid / gzip -9" "<= 1.0" "${solid_size_ratio[@]}"
 spread "encode time acetool c / gzip -6" "<= 2.0" "${enc_time[@]}"
 spread "encode time acetool c --solid / gzip -6" "<= 2.0" "${solid_time[@]}"
-spread "peak RSS of acetool x, MB (dictionary 1 MiB)" "<= 17" $(printf '%s\n' "${peak[@]}" | awk '{ print $1 / 1024 }')
+dictionary=$(dictionary_mb "$work/plain.ace")
+spread "peak RSS of acetool x, MB (dictionary $dictionary MB)" "<= $(awk -v d="$dictionary" 'BEGIN { print d + 16 }')" \
+    $(printf '%s\n' "${peak[@]}" | awk '{ print $1 / 1024 }')
 
 if [ "${BIG:-0}" = 1 ]; then
-    # A multi-gigabyte solid set of several hundred volumes: peak RSS must not grow with it.
+    # A multi-gigabyte solid set of several hundred volumes (BIG_COPIES copies of the input,
+    # 60 by default: about 8 GB of content): peak RSS must not grow with it.
+    copies=${BIG_COPIES:-60}
+    rm -rf "$work"/out* "$work"/*.ace
     mkdir -p "$work/big"
-    for copy in $(seq 20); do ln -s "$input" "$work/big/copy$copy"; done
+    for copy in $(seq "$copies"); do ln -s "$input" "$work/big/copy$copy"; done
     (cd "$work" && find big/ -maxdepth 1 -type l | sort | xargs "$acetool" c --solid --level fastest --volumes 300 "$work/big.ace" > /dev/null)
-    echo "big set: $(du -cb "$work"/big.* | tail -1 | cut -f1) bytes in $(ls "$work"/big.* | wc -l) volumes"
-    rm -rf "$work/out" && mkdir "$work/out"
+    echo "big set: $(du -cb "$work"/big.* | tail -1 | cut -f1) bytes in $(ls "$work"/big.* | wc -l) volumes," \
+        "$((copies * size / 1000000)) MB of content"
+    mkdir "$work/out"
     measure "$acetool" x "$work/big.ace" "$work/out"
-    echo "peak RSS of acetool x on the big set: $((rss / 1024)) MB ($cpu CPU seconds)"
+    extracted=$(find "$work/out" -type f | wc -l)
+    expected=$((copies * $(find -L "$input" -type f | wc -l)))
+    [ "$extracted" = "$expected" ] || { echo "big set: $extracted files extracted, $expected expected" >&2; exit 1; }
+    diff -r "$input/" "$work/out/big/copy$copies" > /dev/null || { echo "big set: extracted content differs" >&2; exit 1; }
+    dictionary=$(dictionary_mb "$work/big.ace")
+    echo "peak RSS of acetool x on the big set: $((rss / 1024)) MB, goal <= $dictionary + 16 MB ($cpu CPU seconds)"
 fi

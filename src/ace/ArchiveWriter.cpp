@@ -89,6 +89,11 @@ uint32_t DosTimeOf(std::filesystem::file_time_type time) {
         std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count());
 }
 
+unsigned DictionaryBits(const WriterOptions& options) {
+    if (options.dictionaryBits == 0) return DictionaryBitsFor(options.level, options.solid);
+    return std::clamp(options.dictionaryBits, 10u, 22u);
+}
+
 template <typename Action> Result Guarded(Action action) {
     try {
         action();
@@ -140,9 +145,9 @@ class ArchiveWriter::Impl {
 public:
     Impl(std::string path, WriterOptions options)
         : path_(std::move(path)), options_(std::move(options)),
-          encoder_(options_.level, std::clamp(options_.dictionaryBits, 10u, 22u)), spool_(std::tmpfile()),
+          encoder_(options_.level, DictionaryBits(options_)), spool_(std::tmpfile()),
           buffer_(ChunkBytes) {
-        options_.dictionaryBits = std::clamp(options_.dictionaryBits, 10u, 22u);
+        options_.dictionaryBits = DictionaryBits(options_);
         if (options_.blocked) blocked_ = std::make_unique<BlockedEncoder>(encoder_, options_.level);
         if (!spool_) Fail(ErrorCode::WriteError, "cannot create a temporary file");
     }

@@ -23,7 +23,7 @@ namespace kuv::ace {
 struct WriterOptions {
     bool solid = false;
     CompressionLevel level = CompressionLevel::Normal;
-    unsigned dictionaryBits = 20; // 10..22; 20 is 1 MiB
+    unsigned dictionaryBits = 0;  // 10..22 (20 is 1 MiB); 0: DictionaryBitsFor(level, solid)
     uint64_t volumeSize = 0;      // split into volumes of at most this many bytes; 0: no limit
     unsigned volumeCount = 0;     // or into this many volumes of about equal size (>= 2)
     uint32_t timeCreated = 0; // MS-DOS time for the main headers; 0: now

@@ -4,12 +4,22 @@
 
 namespace kuv::ace {
 
+BitReader::BitReader(ByteSource& source)
+    : source_(source), buffer_(std::make_unique_for_overwrite<uint8_t[]>(BufferBytes)) {}
+
 bool BitReader::NextWord(uint32_t& word) {
+    if (bufferSize_ - bufferPos_ >= 4) {
+        const uint8_t* at = buffer_.get() + bufferPos_;
+        word = at[0] | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+        bufferPos_ += 4;
+        return true;
+    }
+    // A word split between two reads of the source (parts of a split entry end at any byte).
     word = 0;
     unsigned got = 0;
     while (got < 4) {
         if (bufferPos_ == bufferSize_) {
-            bufferSize_ = source_.Read(buffer_);
+            bufferSize_ = source_.Read(std::span(buffer_.get(), BufferBytes));
             bufferPos_ = 0;
             if (bufferSize_ == 0) break;
         }
@@ -31,17 +41,9 @@ void BitReader::Fill() {
     }
 }
 
-uint32_t BitReader::Peek(unsigned count) {
-    if (count == 0) return 0;
-    if (bitCount_ < count) Fill();
-    return static_cast<uint32_t>(bits_ >> (64 - count));
-}
-
-void BitReader::Skip(unsigned count) {
-    if (bitCount_ < count) Fill();
+void BitReader::FillOrFail(unsigned count) {
+    Fill();
     if (bitCount_ < count) Fail(ErrorCode::DamagedData, "packed data ends too early");
-    bits_ <<= count;
-    bitCount_ -= count;
 }
 
 bool BitReader::AtEnd() {

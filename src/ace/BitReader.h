@@ -6,8 +6,8 @@
 
 #include "ace/ByteSource.h"
 
-#include <array>
 #include <cstdint>
+#include <memory>
 
 namespace kuv::ace {
 
@@ -15,12 +15,20 @@ class BitReader {
 public:
     static constexpr unsigned MaxBits = 31;
 
-    explicit BitReader(ByteSource& source) : source_(source) {}
+    explicit BitReader(ByteSource& source);
 
     // The next `count` (0..31) bits as a number, first bit highest, without consuming them.
-    uint32_t Peek(unsigned count);
+    uint32_t Peek(unsigned count) {
+        if (bitCount_ < count) Fill();
+        // Shifting by 63 and once more by 1 keeps count 0 defined.
+        return static_cast<uint32_t>((bits_ >> 1) >> (63 - count));
+    }
     // Consumes `count` (0..31) bits.
-    void Skip(unsigned count);
+    void Skip(unsigned count) {
+        if (bitCount_ < count) FillOrFail(count);
+        bits_ <<= count;
+        bitCount_ -= count;
+    }
     uint32_t Read(unsigned count) {
         uint32_t value = Peek(count);
         Skip(count);
@@ -30,14 +38,17 @@ public:
     bool AtEnd();
 
 private:
+    static constexpr size_t BufferBytes = 16384;
+
     void Fill();
+    void FillOrFail(unsigned count);
     bool NextWord(uint32_t& word);
 
     ByteSource& source_;
     uint64_t bits_ = 0;     // unread bits, left-aligned; everything below them is zero
     unsigned bitCount_ = 0; // how many of the top bits of bits_ are real stream bits
     bool ended_ = false;
-    std::array<uint8_t, 4096> buffer_{};
+    std::unique_ptr<uint8_t[]> buffer_;
     size_t bufferPos_ = 0;
     size_t bufferSize_ = 0;
 };

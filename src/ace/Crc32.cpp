@@ -1,28 +1,14 @@
 #include "ace/Crc32.h"
 
-#include <array>
+#include <zlib.h>
 
 namespace kuv::ace {
-namespace {
 
-constexpr std::array<uint32_t, 256> MakeTable() {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t value = i;
-        for (int bit = 0; bit < 8; ++bit) value = (value & 1) ? (value >> 1) ^ 0xEDB88320u : value >> 1;
-        table[i] = value;
-    }
-    return table;
-}
-
-constexpr std::array<uint32_t, 256> Table = MakeTable();
-
-} // namespace
-
+// The ACE register is the bitwise NOT of the common CRC-32 register (same polynomial and bit
+// order; the common one inverts on entry and on exit), so zlib's tuned routine computes it.
 void Crc32::Update(std::span<const uint8_t> bytes) {
-    uint32_t crc = value_;
-    for (uint8_t byte : bytes) crc = Table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-    value_ = crc;
+    if (bytes.empty()) return;
+    value_ = ~static_cast<uint32_t>(crc32_z(~value_ & 0xFFFFFFFFul, bytes.data(), bytes.size()));
 }
 
 uint32_t Crc32::Of(std::span<const uint8_t> bytes) {

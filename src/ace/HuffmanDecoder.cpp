@@ -60,18 +60,15 @@ void HuffmanDecoder::Build(std::span<const uint8_t> lengths, unsigned maxLength)
     if (lengths.empty() || lengths.size() > LargestAlphabet || maxLength == 0 || maxLength > LargestMaxLength)
         Fail(ErrorCode::DamagedData, "invalid Huffman code description");
     maxLength_ = maxLength;
-    lengths_.assign(lengths.begin(), lengths.end());
     std::vector<uint8_t> keys;
     std::vector<uint16_t> symbols;
     Sort(lengths, keys, symbols);
 
     size_t used = 0;
     while (used < keys.size() && keys[used] > 0) ++used;
-    if (used < 2) {
-        // A code of at most one symbol: that symbol decodes with one bit, whatever was sent.
-        lengths_[symbols[0]] = 1;
-        if (used == 0) used = 1;
-    }
+    // A code of at most one symbol: that symbol decodes with one bit, whatever was sent.
+    const uint16_t lone = used < 2 ? symbols[0] : uint16_t{0xFFFF};
+    if (used == 0) used = 1;
 
     const size_t capacity = size_t{1} << maxLength;
     table_.clear();
@@ -81,16 +78,13 @@ void HuffmanDecoder::Build(std::span<const uint8_t> lengths, unsigned maxLength)
         if (length > maxLength) Fail(ErrorCode::DamagedData, "Huffman code length too large");
         const size_t copies = size_t{1} << (maxLength - length);
         if (table_.size() + copies > capacity) Fail(ErrorCode::DamagedData, "over-subscribed Huffman code");
-        table_.insert(table_.end(), copies, symbols[k]);
+        const unsigned consumed = symbols[k] == lone ? 1 : length;
+        table_.insert(table_.end(), copies, static_cast<uint16_t>(consumed << LengthShift | symbols[k]));
     }
 }
 
-unsigned HuffmanDecoder::Decode(BitReader& bits) const {
-    const uint32_t prefix = bits.Peek(maxLength_);
-    if (prefix >= table_.size()) Fail(ErrorCode::DamagedData, "invalid Huffman code in packed data");
-    const uint16_t symbol = table_[prefix];
-    bits.Skip(lengths_[symbol]);
-    return symbol;
+void HuffmanDecoder::NoSuchCode() {
+    Fail(ErrorCode::DamagedData, "invalid Huffman code in packed data");
 }
 
 } // namespace kuv::ace

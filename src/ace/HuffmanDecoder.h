@@ -20,15 +20,27 @@ public:
     // over-subscribed code.
     void Build(std::span<const uint8_t> lengths, unsigned maxLength);
     // Decodes one symbol; throws DamagedData where the code has no entry.
-    unsigned Decode(BitReader& bits) const;
+    unsigned Decode(BitReader& bits) const {
+        const uint32_t prefix = bits.Peek(maxLength_);
+        if (prefix >= table_.size()) NoSuchCode();
+        const uint16_t entry = table_[prefix];
+        bits.Skip(entry >> LengthShift);
+        return entry & SymbolMask;
+    }
 
     // The sort of symbols by descending length that fixes the code values; exposed for writers
     // and tests. Returns the symbols in sorted order.
     static std::vector<uint16_t> SortedSymbols(std::span<const uint8_t> lengths);
 
 private:
-    std::vector<uint16_t> table_;  // symbol for every maxLength-bit prefix
-    std::vector<uint8_t> lengths_; // bits consumed per symbol
+    // A table entry holds the symbol and, above it, the bits its code takes.
+    static constexpr unsigned LengthShift = 9;
+    static constexpr uint16_t SymbolMask = (1u << LengthShift) - 1;
+    static_assert(LargestAlphabet <= SymbolMask + 1);
+
+    [[noreturn]] static void NoSuchCode();
+
+    std::vector<uint16_t> table_; // entry for every maxLength-bit prefix
     unsigned maxLength_ = 0;
 };
 

@@ -29,20 +29,21 @@ struct LevelSettings {
     MatchSearchLimits limits;
     unsigned lazyBelow;  // look for a better match one byte later only after a shorter one
     unsigned goodLength; // after a match this long, the look one byte later searches a quarter
+    unsigned chainBits;  // the chains cover this much of the window (see MatchFinder)
 };
 
 LevelSettings SettingsFor(CompressionLevel level) {
     switch (level) {
     case CompressionLevel::Fastest:
-        return {{4, 24}, 0, 0};
+        return {{4, 24}, 0, 0, 18};
     case CompressionLevel::Fast:
-        return {{10, 64}, 8, 6};
+        return {{10, 64}, 8, 6, 18};
     case CompressionLevel::Normal:
-        return {{16, 128}, 16, 8};
+        return {{48, 128}, 24, 8, 18};
     case CompressionLevel::Good:
-        return {{128, 258}, 96, 32};
+        return {{128, 258}, 96, 32, 22};
     case CompressionLevel::Best:
-        return {{1024, MaxMatch}, MaxMatch, MaxMatch};
+        return {{1024, MaxMatch}, MaxMatch, MaxMatch, 22};
     }
     return SettingsFor(CompressionLevel::Normal);
 }
@@ -55,13 +56,25 @@ unsigned CacheLengthBase(int slot) {
     return slot < 2 ? 2 : 3;
 }
 
+// Bytes covered by the next search after `misses` searches in a row found nothing: one until a
+// run of misses is long enough to suggest data without matches, then more and more.
+size_t SkipStep(size_t misses) {
+    constexpr size_t MissesBeforeSkipping = 64;
+    constexpr size_t MissesPerStep = 32;
+    constexpr size_t LongestStep = 15;
+    static_assert(LongestStep % MatchFinder::SparseSpacing != 0);
+    if (misses < MissesBeforeSkipping) return 1;
+    return std::min(LongestStep, 2 + (misses - MissesBeforeSkipping) / MissesPerStep);
+}
+
 unsigned DistanceClass(uint32_t value) {
     return value < 2 ? value : static_cast<unsigned>(std::bit_width(value));
 }
 
 } // namespace
 
-Lz77Encoder::Lz77Encoder(CompressionLevel level, unsigned windowBits) : finder_(windowBits, Lookahead) {
+Lz77Encoder::Lz77Encoder(CompressionLevel level, unsigned windowBits)
+    : finder_(windowBits, SettingsFor(level).chainBits, Lookahead) {
     const LevelSettings settings = SettingsFor(level);
     limits_ = settings.limits;
     lazyBelow_ = settings.lazyBelow;
@@ -73,6 +86,7 @@ Lz77Encoder::Lz77Encoder(CompressionLevel level, unsigned windowBits) : finder_(
 
 void Lz77Encoder::BeginEntry(PackedSink sink, History history) {
     if (history == History::Reset) finder_.Reset();
+    misses_ = 0;
     sink_ = std::move(sink);
     distanceCache_.fill(0);
     tokens_.clear();
@@ -115,10 +129,16 @@ void Lz77Encoder::Encode(bool entryEnds) {
     while (finder_.Ahead() > keep) {
         Choice current = BestChoice(limits_);
         if (current.length == 0) {
-            EmitLiteral(*finder_.CursorData());
+            // Data without matches (already compressed, say) is searched ever more sparsely the
+            // longer the run without a match: the bytes between searches become literals.
+            const size_t step = std::min<size_t>(SkipStep(++misses_), finder_.Ahead() - keep);
+            const uint8_t* bytes = finder_.CursorData();
+            for (size_t i = 0; i < step; ++i) EmitLiteral(bytes[i]);
             finder_.Advance(1);
+            if (step > 1) finder_.Skip(step - 1);
             continue;
         }
+        misses_ = 0;
         // Lazy evaluation: a better match one byte later is worth a literal now.
         while (current.length < lazyBelow_ && finder_.Ahead() > current.length) {
             const uint8_t literal = *finder_.CursorData();

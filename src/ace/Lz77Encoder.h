@@ -75,6 +75,7 @@ private:
     std::array<uint8_t, 284> mainPrice_{};
     std::array<uint8_t, 256> lengthPrice_{};
     int32_t literalPrice_ = 8;
+    size_t misses_ = 0; // searches in a row that found no match
 };
 
 } // namespace kuv::ace

@@ -21,19 +21,46 @@ public:
     static constexpr unsigned FirstDistanceSymbol = 260;
     static constexpr unsigned LastDistanceSymbol = 282;
     static constexpr unsigned ModeSymbol = 283;
+    static constexpr unsigned LongestMatch = 259;
 
     explicit Lz77Stream(BitReader& bits) : bits_(bits) {}
 
     // The next main symbol (0..283), reading a new block header first when the block is used up.
-    unsigned NextSymbol();
+    unsigned NextSymbol() {
+        if (symbolsLeft_ == 0) ReadBlockHeader();
+        --symbolsLeft_;
+        const unsigned symbol = mainCode_.Decode(bits_);
+        if (symbol > ModeSymbol) OutOfRange("main symbol out of range");
+        return symbol;
+    }
     // For a match symbol (256..282): reads its distance bits and length symbol and updates the
     // distance cache.
-    Match ReadMatch(unsigned symbol);
+    Match ReadMatch(unsigned symbol) {
+        uint32_t value;
+        unsigned lengthBias;
+        if (symbol < FirstDistanceSymbol) {
+            const unsigned slot = symbol - FirstCachedSymbol;
+            value = cache_[slot];
+            for (unsigned k = slot; k > 0; --k) cache_[k] = cache_[k - 1];
+            lengthBias = slot < 2 ? 2 : 3;
+        } else {
+            const unsigned distanceClass = symbol - FirstDistanceSymbol;
+            value = distanceClass < 2 ? distanceClass
+                                      : (uint32_t{1} << (distanceClass - 1)) + bits_.Read(distanceClass - 1);
+            for (unsigned k = 3; k > 0; --k) cache_[k] = cache_[k - 1];
+            lengthBias = value <= 255 ? 2 : value <= 8191 ? 3 : 4;
+        }
+        cache_[0] = value;
+        const unsigned lengthSymbol = lengthCode_.Decode(bits_);
+        if (lengthSymbol > 255) OutOfRange("length symbol out of range");
+        return {value + 1, lengthSymbol + lengthBias};
+    }
 
     BitReader& bits() { return bits_; }
 
 private:
     void ReadBlockHeader();
+    [[noreturn]] static void OutOfRange(const char* what);
 
     BitReader& bits_;
     HuffmanDecoder mainCode_;

@@ -20,16 +20,23 @@ public:
     uint64_t size() const override { return size_; }
     void ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
         if (buffer.empty()) return;
-        if (offset > static_cast<uint64_t>(LONG_MAX) ||
-            std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) != 0 ||
-            std::fread(buffer.data(), 1, buffer.size(), file_.get()) != buffer.size())
+        // Packed data is read in order; seeking only when needed keeps the C library's buffer.
+        if (offset != position_ && (offset > static_cast<uint64_t>(LONG_MAX) ||
+                                    std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) != 0)) {
+            position_ = UINT64_MAX;
             Fail(ErrorCode::ReadError, "cannot read " + path_);
+        }
+        position_ = UINT64_MAX;
+        if (std::fread(buffer.data(), 1, buffer.size(), file_.get()) != buffer.size())
+            Fail(ErrorCode::ReadError, "cannot read " + path_);
+        position_ = offset + buffer.size();
     }
 
 private:
     FileHandle file_;
     uint64_t size_;
     std::string path_;
+    uint64_t position_ = UINT64_MAX; // where the file stands, when known
 };
 
 class MemoryVolumeFile : public VolumeFile {

@@ -97,8 +97,10 @@ std::vector<Member> ReadAll(const fs::path& path) {
 TEST(ArchiveWriter, WritesTheStoredSampleExactly) {
     TempDir dir;
     const fs::path path = dir.path() / "a.ace";
-    ArchiveWriter writer(path.string(),
-                         {.timeCreated = 0x4A5C48FD, .store = [](const std::string&) { return true; }});
+    // The sample announces a 1 MiB dictionary.
+    ArchiveWriter writer(path.string(), {.dictionaryBits = 20,
+                                         .timeCreated = 0x4A5C48FD,
+                                         .store = [](const std::string&) { return true; }});
     ASSERT_TRUE(writer.AddBytes("a.txt", ToBytes("hello world\r\n"), 0x4A5C48FD).ok());
     ASSERT_TRUE(writer.Finish().ok());
     const Bytes expected{0xab, 0xeb, 0x1b, 0x00, 0x00, 0x00, 0x00, 0x2a, 0x2a, 0x41, 0x43, 0x45, 0x2a, 0x2a,
@@ -140,11 +142,17 @@ TEST(ArchiveWriter, RoundTripsThroughTheReader) {
     const Bytes noise = Random(600000, 2);
     mixed.insert(mixed.end(), noise.begin(), noise.end());
     mixed.insert(mixed.end(), mixed.begin(), mixed.begin() + 900000); // repeats from beyond 64 KiB
+    // Repeats from 400 KB back: beyond the default level's dictionary, within the better levels'.
+    Bytes farRepeat = Random(400000, 12);
+    farRepeat.insert(farRepeat.end(), farRepeat.begin(), farRepeat.end());
 
     const std::vector<RoundTripCase> cases{
         {"empty files", {{"empty", {}}, {"dir/also empty", {}}}, {}},
         {"exactly one block", {{"run", oneBlock}}, {}},
         {"larger than the dictionary", {{"mixed.bin", mixed}}, {.dictionaryBits = 16}},
+        {"repeats beyond the default dictionary", {{"far.bin", farRepeat}}, {}},
+        {"repeats within a solid archive's dictionary", {{"far.bin", farRepeat}}, {.solid = true}},
+        {"repeats within the good level's dictionary", {{"far.bin", farRepeat}}, {.level = CompressionLevel::Good}},
         {"compressible and incompressible",
          {{"text.txt", Text(300000, 3)}, {"noise.bin", Random(200000, 4)}},
          {}},

@@ -212,6 +212,29 @@ TEST(Lz77Encoder, SolidEntriesReferToEarlierEntriesAndStoredBytes) {
     EXPECT_EQ(Decode(packedSecond, window, second.size()), second);
 }
 
+TEST(Lz77Encoder, FindsTheRepeatOfDataWithoutMatches) {
+    // Noise makes the encoder search ever more sparsely; the second copy must still be found,
+    // by the chains when it lies within their reach (256 KiB at the normal level) and by the
+    // sparse index beyond it.
+    struct Case {
+        size_t noiseBytes;
+        unsigned windowBits;
+    };
+    for (const Case c : {Case{200000, 18}, Case{400000, 20}, Case{900000, 20}}) {
+        std::mt19937 random(4);
+        std::vector<uint8_t> noise(c.noiseBytes);
+        for (auto& byte : noise) byte = static_cast<uint8_t>(random());
+        std::vector<uint8_t> twice = noise;
+        twice.insert(twice.end(), noise.begin(), noise.end());
+        Lz77Encoder encoder(CompressionLevel::Normal, c.windowBits);
+        const auto packed = Encode(encoder, twice, Lz77Encoder::History::Reset);
+        EXPECT_LT(packed.size(), noise.size() + noise.size() / 20) << c.noiseBytes;
+        Window window;
+        window.Reserve(c.windowBits);
+        EXPECT_EQ(Decode(packed, window, twice.size()), twice) << c.noiseBytes;
+    }
+}
+
 } // namespace
 
 namespace {

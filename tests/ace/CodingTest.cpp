@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,35 @@ TEST(Window, GrowsOnlyAsFarAsHistoryCanReachAndKeepsIt) {
     window.Reserve(30, UINT64_MAX); // dictionary sizes are capped at 4 MiB
     EXPECT_EQ(window.size(), size_t{1} << 22);
     EXPECT_EQ(window.Back(2), static_cast<uint8_t>(2998));
+}
+
+TEST(Window, KeepsTheLastDictionaryThroughEveryMove) {
+    Window window;
+    window.Reserve(10); // 1 KiB
+    auto byteAt = [](uint64_t position) { return static_cast<uint8_t>(position * 7 + position / 251); };
+    uint64_t written = 0;
+    auto expectHistory = [&] {
+        EXPECT_EQ(window.total(), written);
+        EXPECT_EQ(window.Reach(), std::min<uint64_t>(written, 1024));
+        for (size_t distance = 1; distance <= window.Reach(); ++distance)
+            ASSERT_EQ(window.Back(distance), byteAt(written - distance)) << "distance " << distance;
+    };
+    for (; written < 700; ++written) window.Put(byteAt(written));
+    expectHistory();
+    // Bulk writes and direct writes through Room cross the buffer's end several times.
+    for (int round = 0; round < 6; ++round) {
+        std::vector<uint8_t> bulk(900);
+        for (size_t i = 0; i < bulk.size(); ++i) bulk[i] = byteAt(written + i);
+        window.Put(bulk);
+        written += bulk.size();
+        expectHistory();
+        const std::span<uint8_t> room = window.Room(1000);
+        ASSERT_GE(room.size(), 1000u);
+        for (size_t i = 0; i < 1000; ++i) room[i] = byteAt(written + i);
+        window.Commit(1000);
+        written += 1000;
+        expectHistory();
+    }
 }
 
 } // namespace
