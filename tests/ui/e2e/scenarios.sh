@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end behaviours of the built installer on Xvfb with the sdl back end, driven by xdotool:
-# the slides change, a button lights under the pointer and fades after it leaves, an install
-# cancelled part-way leaves only complete files, a missing volume is reported, and Exit shows the
+# the slides change, a button lights under the pointer and fades after it leaves, a cancelled
+# install leaves no partial file, a missing volume is reported, and Exit shows the
 # farewell and ends the program about six seconds later with its temporary files gone.
 # Exits 77 (skipped) without Xvfb.
 # scenarios.sh SOURCE-DIR WORK-DIR KUVINSTALLER-BASE MKINSTALLER ACETOOL MAKE-DEMO-CONTENT XSHOT
@@ -74,12 +74,17 @@ echo "   ended $seconds ms after the Exit click"
 [ "$seconds" -ge 5500 ] && [ "$seconds" -le 9000 ] || fail "the farewell lasted $seconds ms"
 [ -z "$(ls -A "$work/slides/tmp")" ] || fail "temporary files left: $(ls "$work/slides/tmp")"
 
-echo "== an install cancelled part-way leaves only complete files"
+echo "== a cancelled install leaves no partial file"
 start_installer "$work/release/kuvinstaller" "$work/cancel"
 to_page3
 point $NEXT_BUTTON
 sleep 0.3
+# The installer is held still while the clicks on Install and then on Cancel queue up, so that the
+# cancel reaches it at the install's first pump, however fast the install would be.
+kill -STOP "$installer_pid"
 xdotool click 1 mousemove $((x0 + 278)) $((y0 + 375)) click 1
+sleep 0.3
+kill -CONT "$installer_pid"
 box=$(wait_window Error 300) || fail "no box after the cancel"
 shot cancelled
 answer_all_boxes
@@ -88,7 +93,7 @@ target=$work/cancel/home/Games/Default
 only_complete_files "$target"
 installed=$(find "$target" -type f | wc -l)
 total=$(find "$work/content" -type f | wc -l)
-echo "   $installed of $total files installed before the cancel, each complete"
+echo "   $installed of $total files installed before the cancel, each of them complete"
 [ "$installed" -lt "$total" ] || fail "the install ended before the cancel"
 click $EXIT_BUTTON 1
 wait_installer_end 150 || fail "the installer did not end"
