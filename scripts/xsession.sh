@@ -99,6 +99,16 @@ answer_box() {
     sleep 0.8
 }
 
+# Goes from the idle window to page 3 with the default directory made.
+to_page3() {
+    click $INSTALL_BUTTON
+    click $NEXT_BUTTON
+    click $NEXT_BUTTON
+    local box
+    box=$(wait_window 'Create Directory?' 50) || fail "no create-directory question"
+    answer_box "$box"
+}
+
 # Mean "R G B" of a rectangle X Y W H of the main window.
 mean() { "$xshot" --mean "$main" "$@"; }
 # Sum of the channel differences between two "R G B" means.

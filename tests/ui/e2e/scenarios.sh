@@ -23,15 +23,6 @@ only_complete_files() {
         cmp -s "$file" "$work/content/${file#"$1"/}" || fail "partial or wrong file ${file#"$1"/}"
     done < <(find "$1" -type f -print0)
 }
-# Goes from the idle window to page 3 with the default directory made.
-to_page3() {
-    click $INSTALL_BUTTON
-    click $NEXT_BUTTON
-    click $NEXT_BUTTON
-    local box
-    box=$(wait_window 'Create Directory?' 50) || fail "no create-directory question"
-    answer_box "$box"
-}
 # Answers every box until none comes for two seconds.
 answer_all_boxes() {
     local box
