@@ -69,10 +69,12 @@ void InstallerCore::RunPendingClose() {
 }
 
 void InstallerCore::StageLibraries() {
-    auto tempDir = platform::TempDirectory();
-    if (!tempDir)
+    const auto systemTempDir = platform::SystemTempDirectory();
+    if (!systemTempDir)
         throw std::runtime_error("The temporary directory's path is longer than " +
                                  std::to_string(platform::MaxTempPathLength) + " characters");
+    const auto tempDir = platform::TempDirectory();
+    if (!tempDir) throw std::runtime_error("Cannot create a temporary directory in " + *systemTempDir);
     tempDir_ = *tempDir;
     engineTempFile_ = StageResource(tempDir_, "ace", "ENGINE", "UNACE");
     musicTempFile_ = StageResource(tempDir_, "bas", "DLL", "MUSIC");
@@ -90,6 +92,7 @@ void InstallerCore::EngineDidNotLoad() {
     // The close sequence does not run on this path, so the staged files go now.
     platform::DeleteFile(engineTempFile_);
     platform::DeleteFile(musicTempFile_);
+    platform::RemoveTempDirectory();
     engineTempFile_.clear();
     musicTempFile_.clear();
     window_.Terminate();
@@ -150,6 +153,8 @@ void InstallerCore::RemoveTempFiles() {
     // directory instead.
     if (!tempDir_.empty())
         for (std::string_view name : UnpackedFileNames) DeleteFileIgnoringCase(tempDir_, name);
+    // Then the run's own directory, with anything else the package may have unpacked into it.
+    platform::RemoveTempDirectory();
 }
 
 void InstallerCore::Nextbut3Click() {

@@ -29,9 +29,9 @@ struct MusicEntryPoints {
 };
 
 // The installer's process-wide state and its start-up and close sequences: the two carried libraries
-// staged into the temporary directory and loaded from there, the setup package copied out of the
-// program file and unpacked, the configuration, the music, and the temporary-file set removed at
-// close. The main window owns one for the whole run and is reached only through InstallerWindow.
+// staged into this run's own temporary directory and loaded from there, the setup package copied out of the
+// program file and unpacked, the configuration, the music, and the temporary-file set and its
+// directory removed at close. The main window owns one for the whole run and is reached only through InstallerWindow.
 class InstallerCore {
 public:
     // The package appended to the running executable, located by its PackageOffset and PackageLength.
@@ -44,9 +44,9 @@ public:
     ~InstallerCore();
 
     // The start-up sequence: StageLibraries, CopySetupPackage, LoadSetup, StartMusic. When the engine
-    // does not load it shows "Cannot Load Extracting Engine", removes the two staged files, asks the
-    // loop to end and stops. An error of a step (std::exception) ends the sequence there and goes on
-    // to the caller, whose standard error box shows its text.
+    // does not load it shows "Cannot Load Extracting Engine", removes the two staged files and the
+    // temporary directory, asks the loop to end and stops. An error of a step (std::exception) ends
+    // the sequence there and goes on to the caller, whose standard error box shows its text.
     void FormCreate();
     // The close sequence: StopMusic, RemoveTempFiles. Runs once. Called while an install is inside
     // the engine, it waits: it runs as soon as that install has ended.

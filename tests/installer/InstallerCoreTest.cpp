@@ -57,7 +57,9 @@ protected:
     core::PackageSource ReleaseProgram(const std::string& ini = StoredIni) {
         return WriteProgram(MakeSetupPackage(work.path() / "spool.ace", Release(ini)));
     }
-    std::vector<std::string> TempFiles() const { return Listing(tempDir); }
+    // The shared temporary folder ($TMPDIR), where the run's own folder lives while it runs.
+    std::vector<std::string> SharedFiles() const { return Listing(tempDir); }
+    static std::vector<std::string> OwnFiles(const core::InstallerCore& core) { return Listing(core.TempDir()); }
 };
 
 TEST_F(InstallerCoreTest, StartUpStagesUnpacksReadsAndCloseRemovesEverything) {
@@ -65,7 +67,10 @@ TEST_F(InstallerCoreTest, StartUpStagesUnpacksReadsAndCloseRemovesEverything) {
     core.FormCreate();
     EXPECT_TRUE(window.messages.empty()) << window.Texts().front();
     EXPECT_EQ(window.terminations, 0);
-    EXPECT_EQ(core.TempDir(), tempDir.string() + "/");
+    const fs::path own = core.TempDir();
+    EXPECT_EQ(own.parent_path().parent_path(), tempDir);
+    EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(SharedFiles().size(), 1u);
     EXPECT_EQ(core.ArchiveFileName(), "kv.ace");
     EXPECT_EQ(core.InstallDirectory(), "Default");
     EXPECT_EQ(core.NumberOfZips(), "44");
@@ -73,59 +78,51 @@ TEST_F(InstallerCoreTest, StartUpStagesUnpacksReadsAndCloseRemovesEverything) {
     EXPECT_TRUE(core.EngineLoaded());
     EXPECT_TRUE(core.MusicLoaded());
 
-    auto files = TempFiles();
+    auto files = OwnFiles(core);
     ASSERT_EQ(files.size(), 8u);
     EXPECT_EQ(CountTempNames(files, "ace"), 1);
     EXPECT_EQ(CountTempNames(files, "bas"), 1);
     EXPECT_EQ(CountTempNames(files, "set"), 1);
-    for (const auto& name : Unpacked) EXPECT_TRUE(fs::exists(tempDir / name)) << name;
-    EXPECT_EQ(FileText(tempDir / "kuv.ini"), StoredIni);
-    EXPECT_EQ(fs::path(core.EngineTempFile()).parent_path(), tempDir);
+    for (const auto& name : Unpacked) EXPECT_TRUE(fs::exists(own / name)) << name;
+    EXPECT_EQ(FileText(own / "kuv.ini"), StoredIni);
+    EXPECT_EQ(fs::path(core.EngineTempFile()).parent_path(), own.parent_path());
     EXPECT_EQ(FileText(core.PackageTempFile()), FileText(program).substr(5000));
 
     core.FormClose();
     EXPECT_TRUE(core.Closed());
     EXPECT_FALSE(core.EngineLoaded());
     EXPECT_FALSE(core.MusicLoaded());
-    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+    EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
 }
 
-TEST_F(InstallerCoreTest, EachStartMakesFreshNamesWhileAnEarlierRunsFilesRemain) {
-    auto source = ReleaseProgram();
-    core::InstallerCore earlier(window, source);
-    earlier.FormCreate();
-    auto before = TempFiles();
+TEST_F(InstallerCoreTest, AnEarlierRunsLeftFilesStayWhileThisRunUsesAFolderOfItsOwn) {
+    // What a run that was killed leaves: its own folder with its files, and files of the old fixed names.
+    const fs::path earlier = tempDir / "kuv-Ab12Cd";
+    fs::create_directories(earlier);
+    for (const fs::path& left : {earlier / "ace1F.TMP", earlier / "kuv.ini", tempDir / "kuv.ini", tempDir / "ace20.TMP"})
+        WriteFileBytes(left, {'o', 'l', 'd'});
+    const auto before = SharedFiles();
 
-    ScriptedWindow secondWindow;
-    core::InstallerCore later(secondWindow, source);
-    later.FormCreate();
-    EXPECT_TRUE(secondWindow.messages.empty());
-    auto files = TempFiles();
-    EXPECT_EQ(CountTempNames(files, "ace"), 2);
-    EXPECT_EQ(CountTempNames(files, "bas"), 2);
-    EXPECT_EQ(CountTempNames(files, "set"), 2);
-    for (const std::string& path : {later.EngineTempFile(), later.MusicTempFile(), later.PackageTempFile()}) {
-        EXPECT_EQ(std::count(before.begin(), before.end(), fs::path(path).filename().string()), 0) << path;
-        EXPECT_TRUE(fs::exists(path)) << path;
-    }
+    core::InstallerCore core(window, ReleaseProgram());
+    core.FormCreate();
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(core.ArchiveFileName(), "kv.ace");
+    EXPECT_NE(fs::path(core.TempDir()).parent_path(), earlier);
+    EXPECT_EQ(OwnFiles(core).size(), 8u);
+    core.FormClose();
 
-    later.FormClose();
-    // The later run's eight are gone; the earlier run's three staged files are not its to delete.
-    files = TempFiles();
-    EXPECT_EQ(files.size(), 3u);
-    for (const std::string& path : {earlier.EngineTempFile(), earlier.MusicTempFile(), earlier.PackageTempFile()})
-        EXPECT_TRUE(fs::exists(path)) << path;
-    earlier.FormClose();
-    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+    EXPECT_EQ(SharedFiles(), before);
+    EXPECT_EQ(Listing(earlier), (std::vector<std::string>{"ace1F.TMP", "kuv.ini"}));
+    EXPECT_EQ(FileText(tempDir / "kuv.ini"), "old");
 }
 
 TEST_F(InstallerCoreTest, CloseGoesOnPastFilesAlreadyGone) {
     core::InstallerCore core(window, ReleaseProgram());
     core.FormCreate();
     fs::remove(core.PackageTempFile());
-    fs::remove(tempDir / "KUV2.jpg");
+    fs::remove(fs::path(core.TempDir()) / "KUV2.jpg");
     core.FormClose();
-    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+    EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
     core.FormClose();
     EXPECT_TRUE(core.Closed());
 }
@@ -159,7 +156,7 @@ TEST_F(InstallerCoreTest, PackageOffsetInsideTheProgramIsReportedAsNotAnArchive)
     EXPECT_EQ(core.ArchiveFileName(), "ERROR");
     EXPECT_EQ(window.chooseDir, home.string() + "/Games/ERROR");
     core.FormClose();
-    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+    EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
 }
 
 TEST_F(InstallerCoreTest, ShortProgramFileEndsStartUpWithStreamReadError) {
@@ -174,9 +171,9 @@ TEST_F(InstallerCoreTest, ShortProgramFileEndsStartUpWithStreamReadError) {
     }
     EXPECT_EQ(window.chooseDirSets, 0);
     EXPECT_FALSE(core.MusicLoaded());
-    EXPECT_EQ(CountTempNames(TempFiles(), "set"), 1);
+    EXPECT_EQ(CountTempNames(OwnFiles(core), "set"), 1);
     core.FormClose();
-    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+    EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
 }
 
 TEST_F(InstallerCoreTest, PackageLargerThanTheBufferIsRefused) {
@@ -186,7 +183,7 @@ TEST_F(InstallerCoreTest, PackageLargerThanTheBufferIsRefused) {
     EXPECT_THROW(core.FormCreate(), std::runtime_error);
     EXPECT_FALSE(core.MusicLoaded());
     core.FormClose();
-    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+    EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
 }
 
 TEST_F(InstallerCoreTest, InstallExtractsTheConfiguredArchiveBesideTheProgram) {
@@ -220,7 +217,7 @@ TEST_F(InstallerCoreTest, CloseDuringAnInstallWaitsUntilTheRunHasEnded) {
     EXPECT_EQ(window.Texts().size(), 1u);
     EXPECT_TRUE(core.Closed());
     EXPECT_FALSE(core.EngineLoaded());
-    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
+    EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
 }
 
 } // namespace

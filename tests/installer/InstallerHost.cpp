@@ -2,12 +2,16 @@
 // runs the start-up sequence against a window that prints what it is asked to show, lists the
 // temporary directory, runs the close sequence and lists it again. Its package location texts are
 // the program's own, so mkinstaller can make a shipped installer of it.
+//   installer_host                  closes right after the start-up
+//   installer_host --hold FILE      waits, started, until FILE exists (a close request), then closes
 #include "core/InstallerCore.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -33,6 +37,10 @@ public:
 };
 
 void ListTempDir(const std::string& label, const std::string& tempDir) {
+    if (!std::filesystem::exists(tempDir)) {
+        std::cout << label << ": gone\n";
+        return;
+    }
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(tempDir)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
@@ -41,9 +49,14 @@ void ListTempDir(const std::string& label, const std::string& tempDir) {
     std::cout << "\n";
 }
 
+void WaitFor(const std::string& path) {
+    while (!std::filesystem::exists(path)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::string hold = (argc == 3 && std::string(argv[1]) == "--hold") ? argv[2] : "";
     // Like the installer's window, the host holds SDL for the whole run.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) return 1;
     PrintingWindow window;
@@ -56,7 +69,10 @@ int main() {
     std::cout << "Values: " << core.ArchiveFileName() << "|" << core.InstallDirectory() << "|" << core.NumberOfZips()
               << "\n";
     std::cout << "Music: " << (core.MusicLoaded() ? "loaded" : "none") << "\n";
+    std::cout << "TempDir: " << core.TempDir() << "\n";
     if (!core.TempDir().empty()) ListTempDir("Started", core.TempDir());
+    std::cout.flush();
+    if (!hold.empty()) WaitFor(hold);
     core.FormClose();
     if (!core.TempDir().empty()) ListTempDir("Closed", core.TempDir());
     SDL_Quit();

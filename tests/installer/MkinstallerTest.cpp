@@ -1,34 +1,15 @@
 // mkinstaller makes a shipped installer of the headless host program; the installer is then run.
+#include "HostRun.h"
 #include "SetupPackage.h"
 #include "support/ScratchDirectory.h"
 
-#include <array>
 #include <functional>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/wait.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int status;
-    std::string output;
-};
-
-Outcome Execute(const std::string& command) {
-    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return {-1, ""};
-    std::string output;
-    std::array<char, 4096> chunk;
-    while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), got);
-    int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 class MkinstallerTest : public testing::Test {
 protected:
@@ -71,7 +52,7 @@ TEST_F(MkinstallerTest, InstallerStartsUnpacksItsPackageAndReadsItsConfiguration
     EXPECT_NE(run.output.find("Music: loaded\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(" KUV1.jpg KUV2.jpg KUV3.jpg ace"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(" kuv.ini kuv.xm set"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("Closed:\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Closed: gone\n"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::is_empty(tempDir));
     // The unpacked files are those of the release folder.
     EXPECT_GT(size, base + 1000);

@@ -1,6 +1,8 @@
 #include "toolkit/platform/TempDirectory.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -29,7 +31,7 @@ struct Case {
     std::optional<std::string> expected;
 };
 
-TEST(TempDirectory, FollowsTmpdirAndEndsInSeparator) {
+TEST(SystemTempDirectory, FollowsTmpdirAndEndsInSeparator) {
     const std::string fits259(259, 'a');
     const std::string fits260(260, 'b');
     const Case cases[] = {
@@ -44,8 +46,41 @@ TEST(TempDirectory, FollowsTmpdirAndEndsInSeparator) {
     };
     for (const Case& c : cases) {
         TmpdirOverride override(c.tmpdir ? c.tmpdir->c_str() : nullptr);
-        EXPECT_EQ(platform::TempDirectory(), c.expected) << "TMPDIR=" << c.tmpdir.value_or("(unset)");
+        EXPECT_EQ(platform::SystemTempDirectory(), c.expected) << "TMPDIR=" << c.tmpdir.value_or("(unset)");
     }
+}
+
+
+TEST(TempDirectory, IsThisRunsOwnPrivateFolderUntilRemoved) {
+    char pattern[] = "/tmp/kuv-shared-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string shared = pattern;
+    {
+        TmpdirOverride override(shared.c_str());
+        const std::optional<std::string> own = platform::TempDirectory();
+        ASSERT_TRUE(own.has_value());
+        EXPECT_TRUE(own->starts_with(shared + "/kuv-")) << *own;
+        EXPECT_TRUE(own->ends_with("/")) << *own;
+        EXPECT_EQ(std::filesystem::status(*own).permissions(), std::filesystem::perms::owner_all);
+        EXPECT_EQ(platform::TempDirectory(), own) << "the same folder for every caller";
+
+        std::ofstream(*own + "kuv.ini") << "left";
+        std::filesystem::create_symlink(shared + "/victim", *own + "link");
+        std::ofstream(shared + "/victim") << "kept";
+        platform::RemoveTempDirectory();
+        EXPECT_FALSE(std::filesystem::exists(*own));
+        EXPECT_TRUE(std::filesystem::exists(shared + "/victim")) << "links are removed, not followed";
+
+        const std::optional<std::string> next = platform::TempDirectory();
+        ASSERT_TRUE(next.has_value());
+        EXPECT_TRUE(std::filesystem::is_directory(*next));
+        platform::RemoveTempDirectory();
+    }
+    {
+        TmpdirOverride override((shared + "/absent").c_str());
+        EXPECT_EQ(platform::TempDirectory(), std::nullopt);
+    }
+    std::filesystem::remove_all(shared);
 }
 
 } // namespace

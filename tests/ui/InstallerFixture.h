@@ -10,6 +10,7 @@
 #include "layers/LayersUnit.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 #include "toolkit/base/Application.h"
+#include "toolkit/platform/TempDirectory.h"
 #include "toolkit/widgets/WidgetClasses.h"
 #include "ui/MainSRC.h"
 #include "ui/Slide1SRC.h"
@@ -20,14 +21,18 @@
 
 namespace ui::testing {
 
-// The installer's windows on the headless back end, with scripted dialogs and a temporary directory
-// of their own ($TMPDIR) that holds the slide pictures unless a test leaves one out.
+// The installer's windows on the headless back end, with scripted dialogs and a temporary folder of
+// their own ($TMPDIR); the run's temporary directory inside it holds the slide pictures unless a test
+// leaves one out. The music plays
+// on SDL's dummy audio driver: a real one (PulseAudio) would make its runtime folder in $TMPDIR and
+// link it from ~/.config when the session has no runtime directory.
 class InstallerTest : public ::testing::Test {
 protected:
     InstallerTest() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kuv-ui-XXXXXX").string();
         TempRoot = ::mkdtemp(pattern.data());
         ::setenv("TMPDIR", TempRoot.c_str(), 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         auto backend = std::make_unique<toolkit::THeadlessBackend>(toolkit::TPoint{1024, 768});
         Headless = backend.get();
         App = std::make_unique<toolkit::TApplication>(std::move(backend));
@@ -40,13 +45,16 @@ protected:
 
     ~InstallerTest() override {
         App.reset();
+        platform::RemoveTempDirectory();
         std::filesystem::remove_all(TempRoot);
         ::unsetenv("TMPDIR");
+        ::unsetenv("SDL_AUDIODRIVER");
     }
 
     void CopySlidePictures(const std::vector<std::string>& names = {"KUV1.jpg", "KUV2.jpg", "KUV3.jpg"}) {
         for (const auto& name : names)
-            std::filesystem::copy_file(std::string(KUV_SOURCE_DIR) + "/resources/release/" + name, TempRoot + "/" + name);
+            std::filesystem::copy_file(std::string(KUV_SOURCE_DIR) + "/resources/release/" + name,
+                                       *platform::TempDirectory() + name);
     }
 
     // Program entry without its loop: the main window, the four slides, the main window shown.
