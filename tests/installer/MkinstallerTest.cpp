@@ -249,6 +249,11 @@ TEST_F(MkinstallerTest, RefusesADamagedReleaseWithALineForEachFinding) {
              WriteText(to / "kuv.ini", ConfigurationWith(release, "Install_Directory", ""));
          },
          {(copy / "kuv.ini").string() + ": no Install_Directory in [KUV_INSTALLER]"}},
+        {"Archive_FileName empty",
+         [&](const fs::path& to) {
+             WriteText(to / "kuv.ini", ConfigurationWith(release, "Archive_FileName", "Archive_FileName="));
+         },
+         {(copy / "kuv.ini").string() + ": Archive_FileName is empty"}},
         {"Number_Of_Zips of 0",
          [&](const fs::path& to) {
              WriteText(to / "kuv.ini", ConfigurationWith(release, "Number_Of_Zips", "Number_Of_Zips=0"));
