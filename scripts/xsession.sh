@@ -60,6 +60,16 @@ wait_installer_end() {
     installer_pid=
 }
 
+# Clicks Exit and waits for the installer to end. A farewell asked for while a slide's transition
+# runs is dropped, and the slideshow stops; the user then asks again, and so does this.
+exit_installer() {
+    click $EXIT_BUTTON 1
+    wait_installer_end 120 && return 0
+    echo "   Exit was dropped (a slide's transition was running); asking again"
+    click $EXIT_BUTTON 1
+    wait_installer_end 150
+}
+
 step=0
 shot() {
     step=$((step + 1))

@@ -109,8 +109,7 @@ installed=$(find "$target" -type f | wc -l)
 total=$(find "$work/content" -type f | wc -l)
 echo "   $installed of $total files installed before the cancel, each of them complete"
 [ "$installed" -lt "$total" ] || fail "the install ended before the cancel"
-click $EXIT_BUTTON 1
-wait_installer_end 150 || fail "the installer did not end"
+exit_installer || fail "the installer did not end"
 
 echo "== a missing volume is reported"
 mkdir -p "$work/missing"
@@ -127,8 +126,7 @@ grep -qF "$(printf "Error\tCan't find file $work/missing/kv.c20.\\\\rProcess sto
     fail "the boxes said: $(cat "$work/missing/run/boxes")"
 only_complete_files "$work/missing/run/home/Games/Default"
 echo "   reported: $(grep "find file" "$work/missing/run/boxes" | cut -f2)"
-click $EXIT_BUTTON 1
-wait_installer_end 150 || fail "the installer did not end"
+exit_installer || fail "the installer did not end"
 echo "== a volume cut short in the middle of an entry is reported"
 run=$work/truncated/run
 mkdir -p "$work/truncated"
