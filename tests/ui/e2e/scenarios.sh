@@ -45,13 +45,14 @@ only_error_box() {
     [ "$(grep -v '^Create Directory?' "$1/boxes")" = "$(printf 'Error\t%s' "$2")" ] ||
         fail "expected the one error box \"$2\"; the boxes said: $(cat "$1/boxes")"
 }
-# A test may mount file systems only as root, in a mount namespace of its own.
-can_mount=no
+# A test may mount file systems only as root, in a mount namespace of its own; why it cannot.
+cannot_mount=
 mkdir -p "$work/probe"
-if [ "$(id -u)" -eq 0 ] &&
-    unshare -m sh -c 'mount -t tmpfs -o size=64k kuv-probe "$1" && mount --bind "$1" "$1" &&
-                      mount -o remount,bind,ro "$1"' sh "$work/probe" 2>/dev/null; then
-    can_mount=yes
+if [ "$(id -u)" -ne 0 ]; then
+    cannot_mount="not running as root"
+elif ! unshare -m sh -c 'mount -t tmpfs -o size=64k kuv-probe "$1" && mount --bind "$1" "$1" &&
+                         mount -o remount,bind,ro "$1"' sh "$work/probe" 2>"$work/probe.err"; then
+    cannot_mount="mounting in a new mount namespace failed: $(head -1 "$work/probe.err")"
 fi
 
 echo "== the slides change, and a button lights under the pointer and fades after it leaves"
@@ -148,7 +149,7 @@ echo "   $installed files complete before the cut volume"
     fail "$installed files installed"
 kill_installer
 
-if [ "$can_mount" = yes ]; then
+if [ -z "$cannot_mount" ]; then
     echo "== the disk filling up during the install is reported"
     # The games folder is a 6 MB tmpfs in the installer's own mount namespace: it fills part-way.
     run=$work/full
@@ -185,7 +186,6 @@ if [ "$can_mount" = yes ]; then
     [ -z "$(ls -A "$run/home/Games/Default")" ] || fail "written on a read-only file system: $(ls -A "$run/home/Games/Default")"
     kill_installer
 else
-    echo "SKIPPED: the full-disk and read-only scenarios need root and mount namespaces" >&2
-    echo "SKIPPED: the full-disk and read-only scenarios need root and mount namespaces"
+    echo "SKIPPED: the full-disk and read-only scenarios: $cannot_mount" | tee /dev/stderr
 fi
 echo "== all behaviours as expected"
