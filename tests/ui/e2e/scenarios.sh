@@ -128,7 +128,9 @@ grep -qF "$(printf "Error\tCan't find file $work/missing/kv.c20.\\\\rProcess sto
 only_complete_files "$work/missing/run/home/Games/Default"
 echo "   reported: $(grep "find file" "$work/missing/run/boxes" | cut -f2)"
 exit_installer || fail "the installer did not end"
+
 echo "== a volume cut short in the middle of an entry is reported"
+# kv.c05 lies inside the large stored movie; its second half is gone.
 run=$work/truncated/run
 mkdir -p "$work/truncated"
 cp "$work/release/kuvinstaller" "$work/truncated/"
