@@ -36,15 +36,17 @@ fail() {
     exit 1
 }
 
-# start_installer PROGRAM RUN-FOLDER: a fresh home and temporary folder in RUN-FOLDER, boxes logged
-# to RUN-FOLDER/boxes, music to RUN-FOLDER/music.raw; waits for the main window and sets $main,
-# $x0 and $y0 (its origin).
+# start_installer PROGRAM RUN-FOLDER [LAUNCHER...]: a fresh home and temporary folder in RUN-FOLDER,
+# boxes logged to RUN-FOLDER/boxes, music to RUN-FOLDER/music.raw; waits for the main window and
+# sets $main, $x0 and $y0 (its origin). A LAUNCHER command, when given, is run with PROGRAM as its
+# last argument and must end by executing it (so that $installer_pid is the installer's).
 start_installer() {
     local program=$1 run=$2
+    shift 2
     rm -rf "$run"
     mkdir -p "$run/home/Games" "$run/tmp"
     HOME=$run/home TMPDIR=$run/tmp KUV_DIALOG_LOG=$run/boxes SDL_DISKAUDIOFILE=$run/music.raw \
-        "$program" >"$work/installer.out" 2>&1 &
+        "$@" "$program" >"$work/installer.out" 2>&1 &
     installer_pid=$!
     main=$(wait_window KELVARON 150) || fail "the installer window did not appear"
     read -r x0 y0 < <(origin "$main")
@@ -56,6 +58,16 @@ wait_installer_end() {
     kill -0 "$installer_pid" 2>/dev/null && return 1
     wait "$installer_pid"
     installer_pid=
+}
+
+# Clicks Exit and waits for the installer to end. A farewell asked for while a slide's transition
+# runs is dropped, and the slideshow stops; the user then asks again, and so does this.
+exit_installer() {
+    click $EXIT_BUTTON 1
+    wait_installer_end 120 && return 0
+    echo "   Exit was dropped (a slide's transition was running); asking again"
+    click $EXIT_BUTTON 1
+    wait_installer_end 150
 }
 
 step=0

@@ -3,7 +3,9 @@
 # the slides change, a button lights under the pointer and fades after it leaves, a cancelled
 # install leaves no partial file, a missing volume is reported, and Exit shows the
 # farewell and ends the program about six seconds later with its temporary files gone.
-# Exits 77 (skipped) without Xvfb.
+# The failures an install meets each end in their message with only complete files installed: a
+# missing volume, a volume cut short, and (as root, in a mount namespace of the installer's own)
+# a full disk and a read-only destination. Exits 77 (skipped) without Xvfb.
 # scenarios.sh SOURCE-DIR WORK-DIR KUVINSTALLER-BASE MKINSTALLER ACETOOL MAKE-DEMO-CONTENT XSHOT
 set -uo pipefail
 source_dir=$1 work=$2 base=$3 mkinstaller=$4 acetool=$5 make_content=$6 xshot=$7
@@ -16,7 +18,8 @@ mkdir -p "$work/release"
 "$mkinstaller" "$source_dir/resources/release" "$base" "$work/release/kuvinstaller" >/dev/null || fail "no installer"
 xsession_start
 
-# Every file installed into $1 is complete: identical to the demo content.
+# Every file that exists under $1 is complete: identical to the demo content (a file left under a
+# temporary name fails too, as it has no counterpart there).
 only_complete_files() {
     local file
     while IFS= read -r -d '' file; do
@@ -30,6 +33,27 @@ answer_all_boxes() {
         answer_box "$box"
     done
 }
+# Ends the installer at once, where the way out after the box is not what is tested.
+kill_installer() {
+    kill -KILL "$installer_pid"
+    wait "$installer_pid" 2>/dev/null
+    installer_pid=
+}
+# Apart from the question that creates the directory, the run in folder $1 showed one box: an
+# error box saying $2. A box that followed the answered one would already be in the log.
+only_error_box() {
+    [ "$(grep -v '^Create Directory?' "$1/boxes")" = "$(printf 'Error\t%s' "$2")" ] ||
+        fail "expected the one error box \"$2\"; the boxes said: $(cat "$1/boxes")"
+}
+# A test may mount file systems only as root, in a mount namespace of its own; why it cannot.
+cannot_mount=
+mkdir -p "$work/probe"
+if [ "$(id -u)" -ne 0 ]; then
+    cannot_mount="not running as root"
+elif ! unshare -m sh -c 'mount -t tmpfs -o size=64k kuv-probe "$1" && mount --bind "$1" "$1" &&
+                         mount -o remount,bind,ro "$1"' sh "$work/probe" 2>"$work/probe.err"; then
+    cannot_mount="mounting in a new mount namespace failed: $(head -1 "$work/probe.err")"
+fi
 
 echo "== the slides change, and a button lights under the pointer and fades after it leaves"
 start_installer "$work/release/kuvinstaller" "$work/slides"
@@ -86,8 +110,7 @@ installed=$(find "$target" -type f | wc -l)
 total=$(find "$work/content" -type f | wc -l)
 echo "   $installed of $total files installed before the cancel, each of them complete"
 [ "$installed" -lt "$total" ] || fail "the install ended before the cancel"
-click $EXIT_BUTTON 1
-wait_installer_end 150 || fail "the installer did not end"
+exit_installer || fail "the installer did not end"
 
 echo "== a missing volume is reported"
 mkdir -p "$work/missing"
@@ -104,6 +127,67 @@ grep -qF "$(printf "Error\tCan't find file $work/missing/kv.c20.\\\\rProcess sto
     fail "the boxes said: $(cat "$work/missing/run/boxes")"
 only_complete_files "$work/missing/run/home/Games/Default"
 echo "   reported: $(grep "find file" "$work/missing/run/boxes" | cut -f2)"
-click $EXIT_BUTTON 1
-wait_installer_end 150 || fail "the installer did not end"
+exit_installer || fail "the installer did not end"
+
+echo "== a volume cut short in the middle of an entry is reported"
+# kv.c05 lies inside the large stored movie; its second half is gone.
+run=$work/truncated/run
+mkdir -p "$work/truncated"
+cp "$work/release/kuvinstaller" "$work/truncated/"
+for volume in "$work/release"/kv.*; do ln -s "$volume" "$work/truncated/"; done
+rm "$work/truncated/kv.c05"
+head -c $(($(stat -c %s "$work/release/kv.c05") / 2)) "$work/release/kv.c05" >"$work/truncated/kv.c05"
+start_installer "$work/truncated/kuvinstaller" "$run"
+to_page3
+click $NEXT_BUTTON 0.3
+box=$(wait_window Error 600) || fail "no box for the truncated volume"
+shot truncated-volume
+answer_box "$box"
+only_error_box "$run" "CRC error"
+only_complete_files "$run/home/Games/Default"
+installed=$(find "$run/home/Games/Default" -type f | wc -l)
+echo "   $installed files complete before the cut volume"
+[ "$installed" -gt 0 ] && [ "$installed" -lt "$(find "$work/content" -type f | wc -l)" ] ||
+    fail "$installed files installed"
+kill_installer
+
+if [ -z "$cannot_mount" ]; then
+    echo "== the disk filling up during the install is reported"
+    # The games folder is a 6 MB tmpfs in the installer's own mount namespace: it fills part-way.
+    run=$work/full
+    start_installer "$work/release/kuvinstaller" "$run" \
+        unshare -m sh -c 'mount -t tmpfs -o size=6m kuv-full "$1" && shift && exec "$@"' sh "$run/home/Games"
+    to_page3
+    click $NEXT_BUTTON 0.3
+    box=$(wait_window Error 600) || fail "no box for the full disk"
+    shot disk-full
+    answer_box "$box"
+    only_error_box "$run" "Write error: disk is full"
+    # Only the installer's namespace sees the tmpfs: what it holds is copied out before it ends.
+    nsenter -t "$installer_pid" -m cp -a "$run/home/Games/Default" "$run/installed" || fail "cannot copy the tmpfs"
+    only_complete_files "$run/installed"
+    installed=$(find "$run/installed" -type f | wc -l)
+    echo "   $installed files complete when the disk was full"
+    [ "$installed" -gt 0 ] || fail "nothing installed before the disk was full"
+    kill_installer
+
+    echo "== a destination on a read-only file system is reported"
+    # The games folder, with the destination already in it, is mounted read-only onto itself.
+    run=$work/readonly
+    start_installer "$work/release/kuvinstaller" "$run" \
+        unshare -m sh -c 'mkdir "$1/Default" && mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" &&
+                          shift && exec "$@"' sh "$run/home/Games"
+    click $INSTALL_BUTTON
+    click $NEXT_BUTTON
+    click $NEXT_BUTTON  # the directory exists: no question
+    click $NEXT_BUTTON 0.3
+    box=$(wait_window Error 600) || fail "no box for the read-only destination"
+    shot read-only
+    answer_box "$box"
+    only_error_box "$run" "Write error"
+    [ -z "$(ls -A "$run/home/Games/Default")" ] || fail "written on a read-only file system: $(ls -A "$run/home/Games/Default")"
+    kill_installer
+else
+    echo "SKIPPED: the full-disk and read-only scenarios: $cannot_mount" | tee /dev/stderr
+fi
 echo "== all behaviours as expected"
