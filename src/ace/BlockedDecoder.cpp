@@ -119,8 +119,10 @@ void BlockedDecoder::ProduceDeltaBlock() {
             Fail(ErrorCode::DamagedData, "DELTA block runs past the end of the entry");
         // Writers place an instruction after every block. When none follows, the block goes on up
         // to the next instruction, the entry end or the longest block from the start of the run.
-        if (!afterBlock && Missing() != 0 && deltaLength_ < LongestDeltaRunBlock) {
-            if (!ReadLz77Bytes(std::min(LongestDeltaRunBlock - deltaLength_, Missing()), lz77Bytes_))
+        // (The format's own extractor does not read longer announced blocks at all.)
+        if (!afterBlock && Missing() != 0 && deltaLength_ <= LongestDeltaRunBlock) {
+            const uint64_t room = LongestDeltaRunBlock - deltaLength_;
+            if (room != 0 && !ReadLz77Bytes(std::min(room, Missing()), lz77Bytes_))
                 afterBlock = ReadInstruction();
             else
                 deltaRunGoesOn_ = true;
