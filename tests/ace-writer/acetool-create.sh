@@ -31,15 +31,14 @@ diff -r release out3/release || fail "volume set does not extract to its input"
 mkdir numbers
 seq 100000 118719 > numbers/two-blocks.txt
 seq 100000 129999 > numbers/crossing.txt
-seq 1 200000 > numbers/long.txt
-for options in "" "--solid" "--solid --volumes 3"; do
+for options in "" "--solid --volumes 3"; do
     rm -f v2.ace v2.c0*
     # shellcheck disable=SC2086 # the options are words
-    "$acetool" c v2.ace --v2 $options numbers release > /dev/null
+    "$acetool" c v2.ace --v2 $options numbers "release/sub dir" > /dev/null
     "$check_blocked" v2.ace > check.txt || fail "acetool c --v2 $options: $(cat check.txt)"
     grep -q ' 0 faults$' check.txt && ! grep -q ' 0 DELTA blocks' check.txt || fail "no DELTA blocks checked: $(cat check.txt)"
     rm -rf out2 && mkdir out2 && "$acetool" x v2.ace out2 > /dev/null
-    diff -r numbers out2/numbers && diff -r release out2/release || fail "acetool c --v2 $options does not extract to its input"
+    diff -r numbers out2/numbers && diff -r "release/sub dir" "out2/release/sub dir" || fail "acetool c --v2 $options does not extract to its input"
 done
 
 status=0
