@@ -10,6 +10,8 @@ namespace kuv::ace {
 namespace {
 // Output is made in pieces of about this size, so memory stays small whatever the entry size.
 constexpr uint64_t PieceBytes = 1u << 16;
+// The longest DELTA block the format's own extractor makes of a run without instructions.
+constexpr uint64_t LongestDeltaRunBlock = 65536;
 } // namespace
 
 BlockedDecoder::BlockedDecoder(const EntryStream& stream)
@@ -94,19 +96,44 @@ void BlockedDecoder::ProduceLz77() {
 
 void BlockedDecoder::ProduceDeltaBlock() {
     lz77Bytes_.clear();
-    const uint64_t wanted = std::min<uint64_t>(deltaLength_, Missing());
     std::optional<Instruction> afterBlock;
-    if (!ReadLz77Bytes(wanted, lz77Bytes_)) {
-        if (lz77Bytes_.empty()) {
-            Apply(ReadInstruction());
-            return;
+    if (deltaRunGoesOn_) {
+        // A run that went on past its announced block length without an instruction: read the way
+        // the format's own extractor reads it, in blocks up to the next instruction, the entry end
+        // or the longest block.
+        if (!ReadLz77Bytes(std::min(LongestDeltaRunBlock, Missing()), lz77Bytes_))
+            afterBlock = ReadInstruction();
+    } else {
+        const uint64_t wanted = std::min<uint64_t>(deltaLength_, Missing());
+        if (!ReadLz77Bytes(wanted, lz77Bytes_)) {
+            if (lz77Bytes_.empty()) {
+                Apply(ReadInstruction());
+                return;
+            }
+            // An instruction inside a block takes effect once the block is complete.
+            afterBlock = ReadInstruction();
+            if (!ReadLz77Bytes(wanted - lz77Bytes_.size(), lz77Bytes_))
+                Fail(ErrorCode::DamagedData, "second mode instruction inside a DELTA block");
         }
-        // An instruction inside a block takes effect once the block is complete.
-        afterBlock = ReadInstruction();
-        if (!ReadLz77Bytes(wanted - lz77Bytes_.size(), lz77Bytes_))
-            Fail(ErrorCode::DamagedData, "second mode instruction inside a DELTA block");
+        if (lz77Bytes_.size() != deltaLength_)
+            Fail(ErrorCode::DamagedData, "DELTA block runs past the end of the entry");
+        // Writers place an instruction after every block. When none follows, the block goes on up
+        // to the next instruction, the entry end or the longest block from the start of the run.
+        // (The format's own extractor does not read longer announced blocks at all.)
+        if (!afterBlock && Missing() != 0 && deltaLength_ <= LongestDeltaRunBlock) {
+            const uint64_t room = LongestDeltaRunBlock - deltaLength_;
+            if (room != 0 && !ReadLz77Bytes(std::min(room, Missing()), lz77Bytes_))
+                afterBlock = ReadInstruction();
+            else
+                deltaRunGoesOn_ = true;
+        }
     }
-    if (lz77Bytes_.size() != deltaLength_) Fail(ErrorCode::DamagedData, "DELTA block runs past the end of the entry");
+    if (lz77Bytes_.empty()) {
+        Apply(*afterBlock);
+        return;
+    }
+    if (lz77Bytes_.size() < deltaDistance_)
+        Fail(ErrorCode::DamagedData, "DELTA block shorter than its planes");
     delta_.Decode(lz77Bytes_, deltaDistance_, ready_);
     if (afterBlock) Apply(*afterBlock);
 }
@@ -173,6 +200,7 @@ void BlockedDecoder::Apply(const Instruction& instruction) {
     default: exe_.Flush(ready_); break;
     }
     soundCallLeft_.reset(); // every instruction ends a SOUND call
+    deltaRunGoesOn_ = false;
     if (changed) {
         sound_.reset();
         pic_.reset();

@@ -54,6 +54,7 @@ private:
     DeltaFilter delta_;
     uint32_t deltaDistance_ = 1;
     uint32_t deltaLength_ = 1;
+    bool deltaRunGoesOn_ = false; // the DELTA run went past a block without an instruction
     std::unique_ptr<SoundDecoder> sound_;
     std::optional<uint64_t> soundCallLeft_; // bytes the current SOUND call may still make
     uint64_t soundIndex_ = 0;

@@ -12,6 +12,8 @@ constexpr unsigned TrialWindowBits = 16;
 // What leaving one mode for another costs beyond the trial sizes: instruction, fresh codes.
 constexpr uint64_t SwitchBits = 400;
 constexpr uint8_t Call32Operands = 1;
+// A SOUND call makes groups of four bytes.
+constexpr size_t SoundGroup = 4;
 // Record sizes up to this are looked for in chunks.
 constexpr unsigned LongestRecord = 16;
 // Differences must beat plain bytes by this factor of entropy before filters are tried.
@@ -101,9 +103,11 @@ void BlockedEncoder::Process(bool entryEnds) {
             size_t limit = ChunkBytes;
             if (picture_ && position_ < picture_->begin)
                 limit = static_cast<size_t>(std::min<uint64_t>(limit, picture_->begin - position_));
-            if (ahead.size() < limit && !entryEnds) return;
+            // Until the entry ends a chunk waits for a group of bytes after it, so that a SOUND call
+            // never ends with the last 1..3 bytes of the entry still to come (see EncodeGeneral).
+            if (ahead.size() < limit + SoundGroup && !entryEnds) return;
             take = std::min(limit, ahead.size());
-            EncodeGeneral(ahead.first(take), entryEnds && take == ahead.size());
+            EncodeGeneral(ahead.first(take), entryEnds, ahead.size() - take);
         }
         pendingStart_ += take;
     }
@@ -118,10 +122,14 @@ void BlockedEncoder::EncodePictureRows(std::span<const uint8_t> rows) {
     position_ += rows.size();
 }
 
-void BlockedEncoder::EncodeGeneral(std::span<const uint8_t> chunk, bool lastChunk) {
+void BlockedEncoder::EncodeGeneral(std::span<const uint8_t> chunk, bool entryEnds, size_t bytesAfter) {
     const Mode mode = Choose(chunk);
     size_t done = 0;
     if (mode.mode == BlockedMode::Delta) {
+        // The chunk is one DELTA block with an instruction of its own: extractors that do not cut
+        // a run of DELTA data into blocks of the announced length read it as one block only when
+        // an instruction (or the entry end) follows each block, and the instruction also ends
+        // every match at the block end.
         SwitchTo(mode);
         scratch_.clear();
         delta_.Encode(chunk.first(mode.deltaLength), mode.deltaDistance, scratch_);
@@ -131,20 +139,42 @@ void BlockedEncoder::EncodeGeneral(std::span<const uint8_t> chunk, bool lastChun
         done = mode.deltaLength;
     } else if (IsSoundMode(mode.mode)) {
         // A call makes groups of four bytes; a shorter tail goes to LZ77. A call that has made all
-        // the groups the rest of the entry holds ends without reading a mode symbol, so before such
-        // a tail the call must stop one group earlier.
-        done = chunk.size() - chunk.size() % 4;
-        if (lastChunk && done != chunk.size()) done = done >= 4 ? done - 4 : 0;
-        SwitchTo(mode);
-        sound_->Encode(chunk.first(done), lz77_.Bits());
-        lz77_.Drain();
-        lz77_.AddHistory(chunk.first(done));
-        position_ += done;
+        // the groups the rest of the entry holds ends without reading a mode symbol, so when the
+        // entry would end 1..3 bytes after the SOUND data, the call stops one group earlier. Before
+        // the entry ends, at least a group follows the chunk (Process).
+        done = chunk.size() - chunk.size() % SoundGroup;
+        const size_t rest = chunk.size() - done + bytesAfter;
+        if (entryEnds && rest > 0 && rest < SoundGroup) done = done >= SoundGroup ? done - SoundGroup : 0;
+        if (done != 0) {
+            SwitchTo(mode);
+            sound_->Encode(chunk.first(done), lz77_.Bits());
+            lz77_.Drain();
+            lz77_.AddHistory(chunk.first(done));
+            position_ += done;
+        }
     }
     if (done == chunk.size()) return;
     if (!IsLz77Family(mode.mode) || mode.mode == BlockedMode::Delta) SwitchTo({});
     else SwitchTo(mode);
-    EncodeLz77Family(chunk.subspan(done));
+    const std::span<const uint8_t> rest = chunk.subspan(done);
+    if (entryEnds && bytesAfter == 0 && LeavesExeBytesPending(rest)) {
+        // Not every extractor outputs bytes still pending when the entry ends: the last byte goes
+        // to an LZ77 segment, which the pending bytes lead unchanged.
+        EncodeLz77Family(rest.first(rest.size() - 1));
+        SwitchTo({});
+        EncodeLz77Family(rest.last(1));
+        return;
+    }
+    EncodeLz77Family(rest);
+}
+
+bool BlockedEncoder::LeavesExeBytesPending(std::span<const uint8_t> bytes) const {
+    if (current_.mode != BlockedMode::Exe || bytes.empty()) return false;
+    ExeFilter trial = exe_;
+    std::vector<uint8_t> ignored;
+    trial.Feed(bytes, ignored);
+    trial.EndSegment(ignored);
+    return trial.HeldCount() != 0;
 }
 
 void BlockedEncoder::EncodeLz77Family(std::span<const uint8_t> bytes) {
@@ -191,7 +221,7 @@ BlockedEncoder::Mode BlockedEncoder::Choose(std::span<const uint8_t> chunk) {
     uint64_t chosenBits = UINT64_MAX;
     for (const Mode& candidate : candidates) {
         uint64_t bits = TrialBits(candidate, chunk);
-        if (!(candidate.mode == current_.mode)) bits += SwitchBits;
+        if (candidate.mode != current_.mode || candidate.mode == BlockedMode::Delta) bits += SwitchBits;
         if (bits < chosenBits) {
             chosenBits = bits;
             chosen = candidate;
@@ -229,19 +259,28 @@ uint64_t BlockedEncoder::TrialBits(const Mode& mode, std::span<const uint8_t> ch
 }
 
 void BlockedEncoder::SwitchTo(const Mode& next) {
-    if (current_ == next) return;
+    // Every DELTA block starts with its own instruction, even one that repeats the last.
+    if (current_ == next && next.mode != BlockedMode::Delta) return;
     // End the current segment and write the instruction where the decoder expects it.
     auto instruction = [&](BitWriter& out) { WriteInstruction(out, next); };
     switch (current_.mode) {
     case BlockedMode::Lz77:
-    case BlockedMode::Exe:
+    case BlockedMode::Exe: {
         // Bytes the decoder would hold back at the segment end leave unchanged.
         scratch_.clear();
         exe_.EndSegment(scratch_);
+        const bool pending = exe_.HeldCount() != 0;
         exe_.Flush(scratch_);
         lz77_.Write(scratch_);
+        if (pending && next.mode != BlockedMode::Lz77 && next.mode != BlockedMode::Exe) {
+            // Not every extractor lets bytes an EXE segment leaves pending lead a DELTA, SOUND or
+            // PIC segment; an LZ77 segment of no bytes of its own outputs them unchanged first.
+            lz77_.WriteModeSymbol([&](BitWriter& out) { WriteInstruction(out, Mode{}); });
+            modesUsed_.push_back(BlockedMode::Lz77);
+        }
         lz77_.WriteModeSymbol(instruction);
         break;
+    }
     case BlockedMode::Delta: lz77_.WriteModeSymbol(instruction); break;
     case BlockedMode::Pic:
         lz77_.Bits().Write(0, 1);

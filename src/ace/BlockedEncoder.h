@@ -22,8 +22,10 @@ namespace kuv::ace {
 
 class BlockedEncoder {
 public:
-    // Bytes judged and coded together in one mode (divisible by 1..10, 12, 14, 15 and 16).
+    // Bytes judged and coded together in one mode (divisible by 1..10, 12, 14, 15 and 16). A chunk
+    // coded in DELTA mode is one DELTA block, and extractors take no longer blocks than 65,536 bytes.
     static constexpr size_t ChunkBytes = 65520;
+    static_assert(ChunkBytes <= 65536);
 
     struct Mode {
         BlockedMode mode = BlockedMode::Lz77;
@@ -50,9 +52,11 @@ public:
 
 private:
     void Process(bool entryEnds);
-    void EncodeGeneral(std::span<const uint8_t> chunk, bool lastChunk);
+    void EncodeGeneral(std::span<const uint8_t> chunk, bool entryEnds, size_t bytesAfter);
     void EncodePictureRows(std::span<const uint8_t> rows);
     void EncodeLz77Family(std::span<const uint8_t> bytes);
+    // True when the EXE segment, given `bytes` more, would end with bytes pending.
+    bool LeavesExeBytesPending(std::span<const uint8_t> bytes) const;
     Mode Choose(std::span<const uint8_t> chunk);
     uint64_t TrialBits(const Mode& mode, std::span<const uint8_t> chunk);
     void SwitchTo(const Mode& next);

@@ -10,17 +10,17 @@ bool DeltaFilter::IsValidLayout(uint32_t distance, uint32_t length) {
 
 void DeltaFilter::Decode(std::span<const uint8_t> stored, uint32_t distance, std::vector<uint8_t>& out) {
     const auto length = static_cast<uint32_t>(stored.size());
-    assert(IsValidLayout(distance, length));
+    assert(distance != 0 && length / distance != 0);
     const uint32_t plane = length / distance;
     std::vector<uint8_t> summed(length);
     for (uint32_t i = 0; i < length; ++i) {
         sum_ = static_cast<uint8_t>(sum_ + stored[i]);
         summed[i] = sum_;
     }
-    const size_t start = out.size();
-    out.resize(start + length);
+    // Byte j of every plane in turn, for j = 0 .. plane - 1.
+    out.reserve(out.size() + length);
     for (uint32_t j = 0; j < plane; ++j)
-        for (uint32_t k = 0; k < distance; ++k) out[start + j * distance + k] = summed[k * plane + j];
+        for (uint32_t at = j; at < length; at += plane) out.push_back(summed[at]);
 }
 
 void DeltaFilter::Encode(std::span<const uint8_t> original, uint32_t distance, std::vector<uint8_t>& out) {

@@ -17,7 +17,9 @@ public:
     // A block layout the filter can undo: a non-zero distance that divides the length.
     static bool IsValidLayout(uint32_t distance, uint32_t length);
 
-    // `stored` (the bytes as coded) -> original bytes; layout must be valid.
+    // `stored` (the bytes as coded) -> original bytes. The planes are `stored.size() / distance`
+    // bytes long, which must not be 0; when the length is no multiple of the distance, the bytes
+    // after the last whole plane make a shorter one.
     void Decode(std::span<const uint8_t> stored, uint32_t distance, std::vector<uint8_t>& out);
     // original bytes -> bytes to code; layout must be valid.
     void Encode(std::span<const uint8_t> original, uint32_t distance, std::vector<uint8_t>& out);

@@ -3,6 +3,7 @@
 #include "ace/ArchiveWriter.h"
 #include "ace/Archive.h"
 #include "ace/Crc32.h"
+#include "support/BlockedStreamCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,10 @@ struct Collector : DataSink {
     }
 };
 
+// Reads every member back; blocked entries must also keep to what every extractor reads alike.
 std::vector<Member> ReadAll(const fs::path& path) {
+    for (const std::string& fault : kuv::ace::testing::CheckBlockedArchive(path.string()).faults)
+        ADD_FAILURE() << path.filename() << ": " << fault;
     std::unique_ptr<Archive> archive;
     Result result = Archive::Open(path.string(), archive);
     EXPECT_TRUE(result.ok()) << result.message;
@@ -164,23 +168,28 @@ TEST(ArchiveWriter, RoundTripsThroughTheReader) {
         {"best", {{"text.txt", Text(300000, 8)}}, {.level = CompressionLevel::Best}},
     };
     for (const RoundTripCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        const fs::path path = dir.path() / "t.ace";
-        ArchiveWriter writer(path.string(), c.options);
-        for (const auto& [name, data] : c.files) ASSERT_TRUE(writer.AddBytes(name, data, 0x4A5C48FD).ok());
-        ASSERT_TRUE(writer.Finish().ok());
-        const auto members = ReadAll(path);
-        ASSERT_EQ(members.size(), c.files.size());
-        for (size_t i = 0; i < members.size(); ++i) {
-            std::string expectedName = c.files[i].first;
-            std::replace(expectedName.begin(), expectedName.end(), '/', '\\');
-            EXPECT_EQ(members[i].info.name, expectedName);
-            EXPECT_TRUE(members[i].content == c.files[i].second) << expectedName;
-            EXPECT_EQ(members[i].info.dosTime, 0x4A5C48FDu);
-            const bool stored = c.options.store && c.options.store(expectedName);
-            if (stored) {
-                EXPECT_EQ(members[i].info.method, 0) << expectedName;
+        for (bool blocked : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (blocked ? ", blocked" : ""));
+            TempDir dir;
+            const fs::path path = dir.path() / "t.ace";
+            WriterOptions options = c.options;
+            options.blocked = blocked;
+            ArchiveWriter writer(path.string(), options);
+            for (const auto& [name, data] : c.files)
+                ASSERT_TRUE(writer.AddBytes(name, data, 0x4A5C48FD).ok());
+            ASSERT_TRUE(writer.Finish().ok());
+            const auto members = ReadAll(path);
+            ASSERT_EQ(members.size(), c.files.size());
+            for (size_t i = 0; i < members.size(); ++i) {
+                std::string expectedName = c.files[i].first;
+                std::replace(expectedName.begin(), expectedName.end(), '/', '\\');
+                EXPECT_EQ(members[i].info.name, expectedName);
+                EXPECT_TRUE(members[i].content == c.files[i].second) << expectedName;
+                EXPECT_EQ(members[i].info.dosTime, 0x4A5C48FDu);
+                const bool stored = c.options.store && c.options.store(expectedName);
+                if (stored) {
+                    EXPECT_EQ(members[i].info.method, 0) << expectedName;
+                }
             }
         }
     }
@@ -319,38 +328,41 @@ TEST(MultiVolume, SpreadsOverAGivenNumberOfVolumes) {
         {105, {"set.ace", "set.c98", "set.c99", "set.100", "set.103"}},
     };
     for (const SetCase& c : cases) {
-        SCOPED_TRACE(c.volumes);
-        TempDir dir;
-        const fs::path path = dir.path() / "set.ace";
-        std::vector<Bytes> files;
-        ArchiveWriter writer(path.string(), {.solid = true, .volumeCount = c.volumes});
-        ASSERT_TRUE(writer.AddDirectory("docs").ok());
-        for (int i = 0; i < 40; ++i) {
-            files.push_back(i % 3 == 0 ? Random(9000 + 97 * i, i) : Text(30000 + 1000 * i, i));
-            ASSERT_TRUE(writer.AddBytes("docs/file " + std::to_string(i), files.back()).ok());
-        }
-        ASSERT_TRUE(writer.AddDirectory("empty at the end").ok());
-        ASSERT_TRUE(writer.Finish().ok());
-        const auto& paths = writer.volumePaths();
-        ASSERT_EQ(paths.size(), c.volumes);
-        auto nameOf = [&](size_t i) { return fs::path(paths[i]).filename().string(); };
-        EXPECT_EQ(nameOf(0), c.someNames.front());
-        EXPECT_EQ(nameOf(paths.size() - 1), c.someNames.back());
-        for (const std::string& name : c.someNames) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
-        // About equal: every volume but the last has the same size, the last no more.
-        const auto full = fs::file_size(paths[0]);
-        for (size_t v = 0; v < paths.size(); ++v) {
-            const Bytes bytes = ReadFile(paths[v]);
-            EXPECT_EQ(bytes[17], static_cast<uint8_t>(v));
-            if (v + 1 < paths.size()) {
-                EXPECT_EQ(bytes.size(), full) << v;
+        for (bool blocked : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.volumes) + (blocked ? " volumes, blocked" : " volumes"));
+            TempDir dir;
+            const fs::path path = dir.path() / "set.ace";
+            std::vector<Bytes> files;
+            ArchiveWriter writer(path.string(),
+                                 {.solid = true, .volumeCount = c.volumes, .blocked = blocked});
+            ASSERT_TRUE(writer.AddDirectory("docs").ok());
+            for (int i = 0; i < 40; ++i) {
+                files.push_back(i % 3 == 0 ? Random(9000 + 97 * i, i) : Text(30000 + 1000 * i, i));
+                ASSERT_TRUE(writer.AddBytes("docs/file " + std::to_string(i), files.back()).ok());
             }
-            EXPECT_LE(bytes.size(), full);
+            ASSERT_TRUE(writer.AddDirectory("empty at the end").ok());
+            ASSERT_TRUE(writer.Finish().ok());
+            const auto& paths = writer.volumePaths();
+            ASSERT_EQ(paths.size(), c.volumes);
+            auto nameOf = [&](size_t i) { return fs::path(paths[i]).filename().string(); };
+            EXPECT_EQ(nameOf(0), c.someNames.front());
+            EXPECT_EQ(nameOf(paths.size() - 1), c.someNames.back());
+            for (const std::string& name : c.someNames) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+            // About equal: every volume but the last has the same size, the last no more.
+            const auto full = fs::file_size(paths[0]);
+            for (size_t v = 0; v < paths.size(); ++v) {
+                const Bytes bytes = ReadFile(paths[v]);
+                EXPECT_EQ(bytes[17], static_cast<uint8_t>(v));
+                if (v + 1 < paths.size()) {
+                    EXPECT_EQ(bytes.size(), full) << v;
+                }
+                EXPECT_LE(bytes.size(), full);
+            }
+            const auto members = ReadAll(path);
+            ASSERT_EQ(members.size(), files.size() + 2);
+            for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(members[i + 1].content == files[i]) << i;
+            EXPECT_TRUE(members.back().info.IsDirectory());
         }
-        const auto members = ReadAll(path);
-        ASSERT_EQ(members.size(), files.size() + 2);
-        for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(members[i + 1].content == files[i]) << i;
-        EXPECT_TRUE(members.back().info.IsDirectory());
     }
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# acetool c from the command line: stored patterns, solid, volume counts, entry order, usage errors.
+# acetool c from the command line: stored patterns, solid, volume counts, entry order, usage errors;
+# ACE 2.0 archives checked for what every extractor reads alike (check-blocked, the second argument).
 set -euo pipefail
 acetool=$1
+check_blocked=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -24,6 +26,20 @@ diff -r release out/release && cmp kuv.ini out/kuv.ini || fail "solid archive do
 [ -f set.ace ] && [ -f set.c00 ] && [ -f set.c01 ] && [ ! -f set.c02 ] || fail "not three volumes"
 mkdir out3 && "$acetool" x set.ace out3 > /dev/null
 diff -r release out3/release || fail "volume set does not extract to its input"
+
+# Number lists whose DELTA blocks once shared one instruction, and a match crossed a block end.
+mkdir numbers
+seq 100000 118719 > numbers/two-blocks.txt
+seq 100000 129999 > numbers/crossing.txt
+for options in "" "--solid --volumes 3"; do
+    rm -f v2.ace v2.c0*
+    # shellcheck disable=SC2086 # the options are words
+    "$acetool" c v2.ace --v2 $options numbers "release/sub dir" > /dev/null
+    "$check_blocked" v2.ace > check.txt || fail "acetool c --v2 $options: $(cat check.txt)"
+    grep -q ' 0 faults$' check.txt && ! grep -q ' 0 DELTA blocks' check.txt || fail "no DELTA blocks checked: $(cat check.txt)"
+    rm -rf out2 && mkdir out2 && "$acetool" x v2.ace out2 > /dev/null
+    diff -r numbers out2/numbers && diff -r "release/sub dir" "out2/release/sub dir" || fail "acetool c --v2 $options does not extract to its input"
+done
 
 status=0
 "$acetool" c bad.ace --volumes 2 --volume-size 100 release 2> /dev/null || status=$?

@@ -4,6 +4,7 @@
 
 #include "ace/Archive.h"
 #include "ace/ArchiveWriter.h"
+#include "support/BlockedStreamCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,9 @@ TEST(BlockedArchive, SolidMultiVolumeArchiveReadsBack) {
     for (const auto& [name, bytes] : files) ASSERT_TRUE(writer.AddBytes(name, bytes).ok()) << name;
     ASSERT_TRUE(writer.Finish().ok());
     ASSERT_EQ(writer.volumePaths().size(), 3u);
+    const BlockedArchiveReport structure = CheckBlockedArchive((dir / "set.ace").string());
+    for (const std::string& fault : structure.faults) ADD_FAILURE() << fault;
+    EXPECT_EQ(structure.blockedEntries, 5u); // all but the stored one
 
     std::unique_ptr<Archive> archive;
     ASSERT_TRUE(Archive::Open((dir / "set.ace").string(), archive).ok());

@@ -97,6 +97,16 @@ inline ByteVector RecordTable(size_t records) {
     return table;
 }
 
+// The lines `seq from to` prints.
+inline ByteVector NumberLines(unsigned from, unsigned to) {
+    ByteVector lines;
+    for (unsigned n = from; n <= to; ++n) {
+        const std::string line = std::to_string(n) + "\n";
+        lines.insert(lines.end(), line.begin(), line.end());
+    }
+    return lines;
+}
+
 inline ByteVector Text(size_t bytes) {
     const std::string words[] = {"archive ", "volume ", "entry ", "header ", "window ", "solid ", "the ", "of\r\n"};
     ByteVector text;

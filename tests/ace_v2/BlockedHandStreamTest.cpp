@@ -58,20 +58,98 @@ TEST(BlockedHandStream, ExeSegmentTurnsAbsoluteCallTargetsBackIntoRelativeOnes) 
 
 TEST(BlockedHandStream, DeltaBlocksAreSummedAndReinterleavedButTheWindowKeepsTheCodedBytes) {
     HandStream s;
-    const auto b = SendLz77Block(s, {0, 1, 2, 3, 4, 7, 264, ModeSymbol}, 13);
-    s.Symbol(b.main, ModeSymbol);
-    s.Bits(1, 8);  // DELTA
-    s.Bits(2, 8);  // two planes
-    s.Bits(4, 17); // blocks of four bytes
-    for (unsigned byte : {1, 2, 3, 4, 0, 0, 0, 0}) s.Symbol(b.main, byte);
+    const auto b = SendLz77Block(s, {0, 1, 2, 3, 4, 7, 264, ModeSymbol}, 14);
+    for (int block = 0; block < 2; ++block) {
+        s.Symbol(b.main, ModeSymbol);
+        s.Bits(1, 8);  // DELTA
+        s.Bits(2, 8);  // two planes
+        s.Bits(4, 17); // blocks of four bytes
+        for (unsigned byte : block == 0 ? Bytes{1, 2, 3, 4} : Bytes{0, 0, 0, 0}) s.Symbol(b.main, byte);
+    }
     s.Symbol(b.main, ModeSymbol); // at a block start: leaves DELTA
     s.Bits(0, 8);
     s.Symbol(b.main, 7);
     s.Symbol(b.main, 264); // distance class 4: value 8 + three extra bits
     s.Bits("000");
     s.Symbol(b.length, 2); // length 2 + 2
-    // Sums 1 3 6 10 | 10 10 10 10, planes (1 3)(6 10) interleaved; the copy sees 1 2 3 4.
+    // Sums 1 3 6 10 | 10 10 10 10 (the sum goes on over the repeated instruction), planes (1 3)(6 10)
+    // interleaved; the copy sees 1 2 3 4.
     EXPECT_EQ(DecodeBlocked(s.Bytes(), 13), (Bytes{1, 6, 3, 10, 10, 10, 10, 10, 7, 1, 2, 3, 4}));
+}
+
+// A run of DELTA data longer than the announced block with no instruction after the block is one
+// block up to the next instruction or the entry end, with planes of (its length / DIST) bytes.
+TEST(BlockedHandStream, DeltaRunPastItsBlockLengthIsOneBlockUpToTheNextInstruction) {
+    struct Case {
+        const char* name;
+        unsigned distance, length;
+        Bytes coded;      // LZ77 bytes of the run
+        bool instruction; // an instruction (to LZ77, then the byte 9) ends the run, else the entry
+        Bytes expected;
+    };
+    const std::vector<Case> cases = {
+        // Sums 1..10 in planes of five: (1 2 3 4 5)(6 7 8 9 10).
+        {"ten bytes after a block of four",
+         2,
+         4,
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+         true,
+         {1, 6, 2, 7, 3, 8, 4, 9, 5, 10, 9}},
+        // Seven bytes, three planes: planes of two, the last byte a plane of its own.
+        {"seven bytes to the entry end", 3, 3, {1, 1, 1, 1, 1, 1, 1}, false, {1, 3, 5, 7, 2, 4, 6}},
+        // Exactly the announced block, then an instruction: the block as announced.
+        {"one whole block", 2, 4, {1, 1, 1, 1}, true, {1, 3, 2, 4, 9}},
+    };
+    for (const Case& c : cases) {
+        HandStream s;
+        const auto b = SendLz77Block(s, {0, 1, 9, ModeSymbol}, static_cast<unsigned>(c.coded.size()) + 3);
+        s.Symbol(b.main, ModeSymbol);
+        s.Bits(1, 8);
+        s.Bits(c.distance, 8);
+        s.Bits(c.length, 17);
+        for (uint8_t byte : c.coded) s.Symbol(b.main, byte);
+        if (c.instruction) {
+            s.Symbol(b.main, ModeSymbol);
+            s.Bits(0, 8);
+            s.Symbol(b.main, 9);
+        }
+        EXPECT_EQ(DecodeBlocked(s.Bytes(), c.expected.size()), c.expected) << c.name;
+    }
+}
+
+// One DELTA(2, 2) instruction, then 65,538 bytes: the run is cut at 65,536 bytes from its start,
+// not into blocks of two.
+TEST(BlockedHandStream, DeltaRunIsCutAtTheLongestBlock) {
+    HandStream s;
+    const HandStream::Code main = s.SendCode(284, {0, 1, 5, 9, 260, ModeSymbol}, 3, 11);
+    const HandStream::Code length = s.SendCode(256, {125, 255}, 1, 11);
+    s.Bits(265, 15);
+    s.Symbol(main, ModeSymbol);
+    s.Bits(1, 8);
+    s.Bits(2, 8);
+    s.Bits(2, 17);
+    // 1, then 32,767 zeros; 1, then 32,767 zeros (a literal and 127 copies of 257 bytes and one
+    // of 127 from one byte back); then 0 and 5.
+    for (int half = 0; half < 2; ++half) {
+        s.Symbol(main, 1);
+        s.Symbol(main, 0);
+        for (int copy = 0; copy < 128; ++copy) {
+            s.Symbol(main, 260);
+            s.Symbol(length, copy < 127 ? 255 : 125);
+        }
+    }
+    s.Symbol(main, 0);
+    s.Symbol(main, 5);
+    s.Symbol(main, ModeSymbol);
+    s.Bits(0, 8);
+    s.Symbol(main, 9);
+    // First block: sums 1 (32,768 times) then 2 (32,768 times), in two planes of 32,768: 1 2 1 2 ...
+    // Second block: sums 2 7, one plane of one byte each.
+    Bytes expected;
+    for (int i = 0; i < 32768; ++i) expected.insert(expected.end(), {1, 2});
+    expected.insert(expected.end(), {2, 7, 9});
+    const Bytes decoded = DecodeBlocked(s.Bytes(), expected.size());
+    EXPECT_TRUE(decoded == expected);
 }
 
 TEST(BlockedHandStream, Sound8ValuesRunsAndRawValueThenBackToLz77) {

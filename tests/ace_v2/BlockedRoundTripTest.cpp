@@ -3,6 +3,7 @@
 
 #include "ace/BlockedEncoder.h"
 #include "ace/Decoder.h"
+#include "support/BlockedStreamCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ constexpr unsigned WindowBits = 20;
 struct Encoded {
     ByteVector packed;
     std::vector<BlockedMode> modes;
+    BlockedStreamReport structure;
 };
 
 Encoded Encode(const ByteVector& data, std::optional<BlockedMode> forced = std::nullopt) {
@@ -31,6 +33,12 @@ Encoded Encode(const ByteVector& data, std::optional<BlockedMode> forced = std::
         encoder.Write(std::span(data).subspan(at, std::min<size_t>(40000, data.size() - at)));
     encoder.EndEntry();
     result.modes = encoder.ModesUsed();
+    // Every stream written here must keep to what all extractors read alike.
+    Window window;
+    window.Reserve(WindowBits);
+    MemoryByteSource source(result.packed);
+    result.structure = CheckBlockedStream(source, window, data.size());
+    for (const std::string& fault : result.structure.faults) ADD_FAILURE() << fault;
     return result;
 }
 
@@ -110,6 +118,65 @@ TEST(BlockedRoundTrip, ModesSwitchInsideOneEntry) {
     EXPECT_GE(encoded.modes.size(), 4u);
     EXPECT_TRUE(Uses(encoded, BlockedMode::Exe));
     EXPECT_TRUE(Decode(encoded.packed, mixed.size()) == mixed);
+}
+
+// Inputs that long runs of DELTA data came from: numbers as `seq` prints them (131,040 bytes: two
+// chunks of the same layout; and a longer list in which a match crossed a block end) and 16-bit
+// stereo PCM whose WAV file is exactly two chunks. Every block has its own instruction.
+TEST(BlockedRoundTrip, EveryDeltaBlockHasItsOwnInstruction) {
+    struct Case {
+        const char* name;
+        ByteVector bytes;
+        std::optional<BlockedMode> forced;
+    };
+    const std::vector<Case> cases = {
+        {"seq 100000 118719", NumberLines(100000, 118719), std::nullopt},
+        {"seq 100000 129999", NumberLines(100000, 129999), std::nullopt},
+        {"32,749 stereo frames", PcmWave(16, 2, 32749), BlockedMode::Delta},
+        {"seq 1 200000", NumberLines(1, 200000), BlockedMode::Delta},
+    };
+    for (const Case& c : cases) {
+        const Encoded encoded = Encode(c.bytes, c.forced);
+        EXPECT_TRUE(encoded.structure.faults.empty()) << c.name;
+        // Each chunk is one DELTA block, announced by an instruction of its own.
+        EXPECT_GE(encoded.structure.deltaBlocks, c.bytes.size() / BlockedEncoder::ChunkBytes) << c.name;
+        EXPECT_EQ(encoded.structure.deltaBlocks, encoded.structure.segments[size_t(BlockedMode::Delta)])
+            << c.name;
+        EXPECT_TRUE(Decode(encoded.packed, c.bytes.size()) == c.bytes) << c.name;
+    }
+}
+
+// A SOUND call that has made every group of four the entry still holds ends without a mode symbol,
+// so the last 1..3 bytes can come only from an LZ77 segment that the call must switch to earlier,
+// also when the chunk before them was all SOUND.
+TEST(BlockedRoundTrip, SoundLeavesNoShortTail) {
+    const ByteVector wave = PcmWave(16, 2, 40000);
+    for (size_t size : {BlockedEncoder::ChunkBytes + 1, BlockedEncoder::ChunkBytes + 3,
+                        BlockedEncoder::ChunkBytes + 4, 2 * BlockedEncoder::ChunkBytes + 2, size_t{70001}}) {
+        const ByteVector bytes(wave.begin(), wave.begin() + static_cast<std::ptrdiff_t>(size));
+        const Encoded encoded = Encode(bytes, BlockedMode::Sound16);
+        EXPECT_TRUE(Uses(encoded, BlockedMode::Sound16)) << size;
+        EXPECT_TRUE(Decode(encoded.packed, size) == bytes) << size;
+    }
+}
+
+// An EXE segment that ends with a CALL opcode among its last bytes leaves bytes pending; they must
+// lead an LZ77 segment, not the entry end nor a SOUND or DELTA segment (the check in Encode).
+TEST(BlockedRoundTrip, ExeSegmentsEndWithNothingPending) {
+    const ByteVector tail = {0x90, 0x90, 0x90, 0xE8, 0x01};
+    ByteVector code = OwnCode(BlockedEncoder::ChunkBytes);
+    ASSERT_EQ(code.size(), BlockedEncoder::ChunkBytes);
+    std::copy(tail.begin(), tail.end(), code.end() - static_cast<std::ptrdiff_t>(tail.size()));
+    const Encoded alone = Encode(code, BlockedMode::Exe);
+    EXPECT_TRUE(Decode(alone.packed, code.size()) == code);
+
+    ByteVector thenSound = code;
+    const ByteVector wave = PcmWave(16, 2, 40000);
+    thenSound.insert(thenSound.end(), wave.begin() + 44, wave.end());
+    const Encoded switched = Encode(thenSound);
+    EXPECT_TRUE(Uses(switched, BlockedMode::Exe));
+    EXPECT_TRUE(std::any_of(switched.modes.begin(), switched.modes.end(), IsSoundMode));
+    EXPECT_TRUE(Decode(switched.packed, thenSound.size()) == thenSound);
 }
 
 TEST(BlockedRoundTrip, SoundAndPictureCompressBetterThanPlainLz77) {
