@@ -377,8 +377,9 @@ Result ArchiveWriter::AddTree(const std::filesystem::path& source, const std::st
     Result result = Guarded([&] {
         if (!std::filesystem::is_directory(source))
             Fail(ErrorCode::CannotOpen, source.string() + " is not a directory");
-        impl_->AddEntry(name, nullptr, DosTimeOf(std::filesystem::last_write_time(source)),
-                        DirectoryAttribute);
+        if (!name.empty())
+            impl_->AddEntry(name, nullptr, DosTimeOf(std::filesystem::last_write_time(source)),
+                            DirectoryAttribute);
     });
     if (!result.ok()) return result;
     std::vector<std::filesystem::directory_entry> children;
@@ -389,7 +390,7 @@ Result ArchiveWriter::AddTree(const std::filesystem::path& source, const std::st
     std::sort(children.begin(), children.end(),
               [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
     for (const auto& child : children) {
-        const std::string childName = name + "/" + child.path().filename().string();
+        const std::string childName = (name.empty() ? "" : name + "/") + child.path().filename().string();
         // Linked directories are not followed, so that a link cannot make the walk endless.
         if (child.is_directory() && !child.is_symlink())
             result = AddTree(child.path(), childName);
