@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# acetool c from the command line: stored patterns, solid, volume counts, entry order, usage errors.
+# acetool c from the command line: stored patterns, solid, volume counts, entry order, naming of
+# the paths given (., -C, paths outside the current directory), usage errors.
 set -euo pipefail
 acetool=$1
 work=$(mktemp -d)
@@ -24,6 +25,27 @@ diff -r release out/release && cmp kuv.ini out/kuv.ini || fail "solid archive do
 [ -f set.ace ] && [ -f set.c00 ] && [ -f set.c01 ] && [ ! -f set.c02 ] || fail "not three volumes"
 mkdir out3 && "$acetool" x set.ace out3 > /dev/null
 diff -r release out3/release || fail "volume set does not extract to its input"
+
+# The names stored, one a line.
+names() { "$acetool" l "$1" | sed '1d;$d' | awk '{ print $NF }'; }
+expect_names() {
+    local archive=$1; shift
+    [ "$(names "$archive")" = "$(printf '%s\n' "$@")" ] || fail "$archive holds $(names "$archive" | tr '\n' ' ')"
+}
+mkdir -p tree/inner && echo one > tree/one.txt && echo two > tree/inner/two.txt
+# "." stores what the directory holds, named from there.
+(cd tree && "$acetool" c ../dot.ace . > /dev/null)
+expect_names dot.ace inner 'inner\two.txt' one.txt
+mkdir out4 && "$acetool" x dot.ace out4 > /dev/null && diff -r tree out4 || fail "dot.ace does not extract to tree"
+# -C reads the paths after it from DIR, a relative DIR continuing from the one before; the archive
+# stays where the command runs.
+"$acetool" c cdir.ace -C tree . -C inner two.txt > /dev/null
+expect_names cdir.ace inner 'inner\two.txt' one.txt two.txt
+# Below the current directory a path is stored as given, normalised; elsewhere by its last component.
+"$acetool" c given.ace tree/inner/../one.txt "$work/tree/inner" > /dev/null
+expect_names given.ace 'tree\one.txt' inner 'inner\two.txt'
+(cd tree/inner && "$acetool" c ../../up.ace ../one.txt .. > /dev/null)
+expect_names up.ace one.txt tree 'tree\inner' 'tree\inner\two.txt' 'tree\one.txt'
 
 status=0
 "$acetool" c bad.ace --volumes 2 --volume-size 100 release 2> /dev/null || status=$?
