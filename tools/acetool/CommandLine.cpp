@@ -161,8 +161,8 @@ void PrintHelp(std::FILE* out) {
     std::fprintf(out,
                  "usage: acetool COMMAND [OPTIONS] ARCHIVE ...\n"
                  "       acetool help [COMMAND] | --help | --version\n"
-                 "Lists, tests, extracts and creates ACE archives: ACE 1.0 and 2.0 compression, solid\n"
-                 "archives, multi-volume sets and self-extractors. A set is named by its first volume.\n\n"
+                 "Lists, tests, extracts and creates ACE archives: ACE 1.0 and 2.0, solid,\n"
+                 "multi-volume and self-extracting. A set of volumes is named by its first one.\n\n"
                  "Commands:\n");
     for (const CommandSpec& command : AllCommands)
         std::fprintf(out, "  %s  %s\n", command.name, command.summary);
