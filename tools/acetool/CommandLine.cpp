@@ -158,12 +158,11 @@ void PrintCommandHelp(std::FILE* out, const CommandSpec& command) {
 }
 
 void PrintHelp(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: acetool COMMAND [OPTIONS] ARCHIVE ...\n"
-                 "       acetool help [COMMAND] | --help | --version\n"
-                 "Lists, tests, extracts and creates ACE archives: ACE 1.0 and 2.0, solid,\n"
-                 "multi-volume and self-extracting. A set of volumes is named by its first one.\n\n"
-                 "Commands:\n");
+    std::fprintf(out, "usage: acetool COMMAND [OPTIONS] ARCHIVE ...\n"
+                      "       acetool help [COMMAND] | --help | --version\n"
+                      "Lists, tests, extracts and creates ACE archives: ACE 1.0 and 2.0, solid,\n"
+                      "multi-volume and self-extracting. A set of volumes is named by its first one.\n\n"
+                      "Commands:\n");
     for (const CommandSpec& command : AllCommands)
         std::fprintf(out, "  %s  %s\n", command.name, command.summary);
     for (const CommandSpec& command : AllCommands) {
