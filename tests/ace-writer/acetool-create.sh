@@ -37,6 +37,11 @@ mkdir -p tree/inner && echo one > tree/one.txt && echo two > tree/inner/two.txt
 (cd tree && "$acetool" c ../dot.ace . > /dev/null)
 expect_names dot.ace inner 'inner\two.txt' one.txt
 mkdir out4 && "$acetool" x dot.ace out4 > /dev/null && diff -r tree out4 || fail "dot.ace does not extract to tree"
+# An archive written into the tree it is made of does not hold its own volumes from an earlier run.
+(cd tree && "$acetool" c self.ace --volumes 2 . > /dev/null && "$acetool" c self.ace --volumes 2 . > /dev/null)
+[ -f tree/self.c00 ] || fail "self.ace has no second volume"
+expect_names tree/self.ace inner 'inner\two.txt' one.txt
+rm tree/self.ace tree/self.c00
 # -C reads the paths after it from DIR, a relative DIR continuing from the one before; the archive
 # stays where the command runs.
 "$acetool" c cdir.ace -C tree . -C inner two.txt > /dev/null
