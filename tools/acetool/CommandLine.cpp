@@ -13,20 +13,20 @@ using ace::Result;
 
 namespace {
 
-constexpr OptionSpec ListOptions[] = {
+constexpr OptionDescription ListOptions[] = {
     {int(ListOption::Verbose), 'v', "verbose", nullptr, "also comments, host, versions, attributes, flags"},
     {int(ListOption::Json), 0, "json", nullptr, "everything -v shows, as one JSON document"},
     {int(ListOption::Help), 'h', "help", nullptr, "show this help"},
 };
 
-constexpr OptionSpec DecodeOptions[] = {
+constexpr OptionDescription DecodeOptions[] = {
     {int(DecodeOption::Password), 'p', "password", "PW", "password of encrypted entries (visible in ps)"},
     {int(DecodeOption::PasswordFile), 0, "password-file", "FILE",
      "read the password from the first line of FILE"},
     {int(DecodeOption::Help), 'h', "help", nullptr, "show this help"},
 };
 
-constexpr OptionSpec CreateOptions[] = {
+constexpr OptionDescription CreateOptions[] = {
     {int(CreateOption::Directory), 'C', "directory", "DIR",
      "change to DIR before reading the paths after it"},
     {int(CreateOption::Solid), 0, "solid", nullptr, "solid: entries compressed as one stream (smaller)"},
@@ -39,14 +39,14 @@ constexpr OptionSpec CreateOptions[] = {
     {int(CreateOption::Help), 'h', "help", nullptr, "show this help"},
 };
 
-constexpr CommandSpec AllCommands[] = {
+constexpr CommandDescription AllCommands[] = {
     {"l", "ARCHIVE", "list the entries: date, size, packed size, ratio, method, CRC, name", ListOptions},
     {"t", "ARCHIVE", "test: decode every entry and check its CRC", DecodeOptions},
     {"x", "ARCHIVE [DEST]", "extract every entry into DEST (default: the current directory)", DecodeOptions},
     {"c", "ARCHIVE PATH...", "create ARCHIVE (and its volumes) from files and directories", CreateOptions},
 };
 
-constexpr OptionSpec GeneralOptions[] = {
+constexpr OptionDescription GeneralOptions[] = {
     {0, 'h', "help", nullptr, "show this help; help COMMAND: one command's"},
     {0, 0, "version", nullptr, "show the version"},
 };
@@ -54,26 +54,27 @@ constexpr OptionSpec GeneralOptions[] = {
 // getopt_long reports an option by its letter, or by this plus its row for long-only options.
 constexpr int LongOnlyBase = 256;
 
-int GetoptValue(const OptionSpec& option, size_t row) {
+int GetoptValue(const OptionDescription& option, size_t row) {
     return option.shortName ? option.shortName : LongOnlyBase + static_cast<int>(row);
 }
 
-const OptionSpec* OptionFor(const CommandSpec& command, int value) {
+const OptionDescription* OptionFor(const CommandDescription& command, int value) {
     const auto& options = command.options;
     if (value >= LongOnlyBase)
         return static_cast<size_t>(value - LongOnlyBase) < options.size() ? &options[value - LongOnlyBase]
                                                                           : nullptr;
-    const auto found = std::find_if(options.begin(), options.end(),
-                                    [&](const OptionSpec& option) { return option.shortName == value; });
+    const auto found = std::find_if(options.begin(), options.end(), [&](const OptionDescription& option) {
+        return option.shortName == value;
+    });
     return found == options.end() ? nullptr : &*found;
 }
 
-std::string OptionName(const OptionSpec& option) {
+std::string OptionName(const OptionDescription& option) {
     return option.longName ? std::string("--") + option.longName : std::string("-") + option.shortName;
 }
 
-void PrintOptions(std::FILE* out, std::span<const OptionSpec> options) {
-    for (const OptionSpec& option : options) {
+void PrintOptions(std::FILE* out, std::span<const OptionDescription> options) {
+    for (const OptionDescription& option : options) {
         std::string left = option.shortName ? std::string("  -") + option.shortName + ", " : "      ";
         left += std::string("--") + option.longName;
         if (option.valueName) left += std::string(" ") + option.valueName;
@@ -87,30 +88,30 @@ Result UsageError(const std::string& message) {
 
 } // namespace
 
-std::span<const CommandSpec> Commands() {
+std::span<const CommandDescription> Commands() {
     return AllCommands;
 }
 
-const CommandSpec* FindCommand(std::string_view name) {
-    for (const CommandSpec& command : AllCommands)
+const CommandDescription* FindCommand(std::string_view name) {
+    for (const CommandDescription& command : AllCommands)
         if (name == command.name) return &command;
     return nullptr;
 }
 
-Result ParseArguments(const CommandSpec& command, std::span<char* const> arguments,
+Result ParseArguments(const CommandDescription& command, std::span<char* const> arguments,
                       const ArgumentHandler& handle, ParseOutcome& outcome) {
     outcome = ParseOutcome::Run;
     // A leading '-' returns operands in order as value 1; ':' reports a missing value apart.
     std::string letters = "-:";
     std::vector<option> longOptions;
     for (size_t row = 0; row < command.options.size(); ++row) {
-        const OptionSpec& spec = command.options[row];
-        if (spec.shortName) {
-            letters += spec.shortName;
-            if (spec.valueName) letters += ':';
+        const OptionDescription& described = command.options[row];
+        if (described.shortName) {
+            letters += described.shortName;
+            if (described.valueName) letters += ':';
         }
-        longOptions.push_back({spec.longName, spec.valueName ? required_argument : no_argument, nullptr,
-                               GetoptValue(spec, row)});
+        longOptions.push_back({described.longName, described.valueName ? required_argument : no_argument,
+                               nullptr, GetoptValue(described, row)});
     }
     longOptions.push_back({nullptr, 0, nullptr, 0});
 
@@ -133,11 +134,11 @@ Result ParseArguments(const CommandSpec& command, std::span<char* const> argumen
             return UsageError("unknown option " + word.substr(0, word.find('=')) + " for " + command.name);
         }
         if (value == ':') {
-            const OptionSpec* option = OptionFor(command, optopt);
+            const OptionDescription* option = OptionFor(command, optopt);
             return UsageError((option ? OptionName(*option) : std::string("an option")) + " needs a value (" +
                               (option ? option->valueName : "") + ")");
         }
-        const OptionSpec* option = OptionFor(command, value);
+        const OptionDescription* option = OptionFor(command, value);
         if (option->longName == std::string_view("help")) {
             PrintCommandHelp(stdout, command);
             outcome = ParseOutcome::HelpShown;
@@ -151,7 +152,7 @@ Result ParseArguments(const CommandSpec& command, std::span<char* const> argumen
     return Result::Success();
 }
 
-void PrintCommandHelp(std::FILE* out, const CommandSpec& command) {
+void PrintCommandHelp(std::FILE* out, const CommandDescription& command) {
     std::fprintf(out, "usage: acetool %s [OPTIONS] %s\n%c%s.\n\n", command.name, command.operands,
                  command.summary[0] - 'a' + 'A', command.summary + 1);
     PrintOptions(out, command.options);
@@ -163,9 +164,9 @@ void PrintHelp(std::FILE* out) {
                       "Lists, tests, extracts and creates ACE archives: ACE 1.0 and 2.0, solid,\n"
                       "multi-volume and self-extracting. A set of volumes is named by its first one.\n\n"
                       "Commands:\n");
-    for (const CommandSpec& command : AllCommands)
+    for (const CommandDescription& command : AllCommands)
         std::fprintf(out, "  %s  %s\n", command.name, command.summary);
-    for (const CommandSpec& command : AllCommands) {
+    for (const CommandDescription& command : AllCommands) {
         std::fprintf(out, "\nacetool %s [OPTIONS] %s\n", command.name, command.operands);
         PrintOptions(out, command.options);
     }
@@ -174,7 +175,7 @@ void PrintHelp(std::FILE* out) {
     std::fprintf(out, "\nThe manual page acetool(1) explains the exit codes and gives examples.\n");
 }
 
-void PrintUsage(const CommandSpec* command) {
+void PrintUsage(const CommandDescription* command) {
     if (command)
         std::fprintf(stderr, "usage: acetool %s [OPTIONS] %s (acetool help %s: the options)\n", command->name,
                      command->operands, command->name);

@@ -72,7 +72,7 @@ bool ParseLevel(const std::string& text, ace::CompressionLevel& level) {
     return false;
 }
 
-Result ReadOption(const OptionSpec& option, const std::string& value, CreateCommand& command,
+Result ReadOption(const OptionDescription& option, const std::string& value, CreateCommand& command,
                   std::filesystem::path& base, bool& sizeGiven) {
     switch (CreateOption(option.id)) {
     case CreateOption::Directory: {
@@ -119,7 +119,7 @@ Result Parse(std::span<char* const> arguments, CreateCommand& command, ParseOutc
     std::filesystem::path base;
     Result result = ParseArguments(
         *FindCommand("c"), arguments,
-        [&](const OptionSpec* option, const char* value) {
+        [&](const OptionDescription* option, const char* value) {
             if (option) return ReadOption(*option, value ? value : "", command, base, sizeGiven);
             if (command.archive.empty())
                 command.archive = value;

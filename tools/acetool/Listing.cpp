@@ -331,13 +331,13 @@ int ListArchive(const std::string& path, ListStyle style) {
 } // namespace
 
 int List(std::span<char* const> arguments) {
-    const CommandSpec& command = *FindCommand("l");
+    const CommandDescription& command = *FindCommand("l");
     ListStyle style = ListStyle::Table;
     std::vector<std::string> operands;
     ParseOutcome outcome;
     const Result parsed = ParseArguments(
         command, arguments,
-        [&](const OptionSpec* option, const char* value) {
+        [&](const OptionDescription* option, const char* value) {
             if (!option) {
                 operands.push_back(value);
                 return Result::Success();

@@ -89,12 +89,12 @@ int Process(Archive& archive, Progress& progress, Extractor* extractor) {
     return exitCode;
 }
 
-int Decode(const CommandSpec& command, std::span<char* const> arguments) {
+int Decode(const CommandDescription& command, std::span<char* const> arguments) {
     std::vector<std::string> operands;
     ParseOutcome outcome;
     const Result parsed = ParseArguments(
         command, arguments,
-        [&](const OptionSpec* option, const char* value) {
+        [&](const OptionDescription* option, const char* value) {
             if (!option) {
                 operands.push_back(value);
                 return Result::Success();
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         return Success;
     }
     if (first == "help") {
-        const CommandSpec* command = argc == 3 ? FindCommand(argv[2]) : nullptr;
+        const CommandDescription* command = argc == 3 ? FindCommand(argv[2]) : nullptr;
         if (!command) {
             std::fprintf(stderr, "acetool: help takes one of the commands l, t, x, c\n");
             PrintUsage(nullptr);
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
         PrintCommandHelp(stdout, *command);
         return Success;
     }
-    const CommandSpec* command = FindCommand(first);
+    const CommandDescription* command = FindCommand(first);
     if (!command) {
         std::fprintf(stderr, "acetool: unknown command %s\n", argv[1]);
         PrintUsage(nullptr);
