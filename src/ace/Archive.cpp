@@ -253,6 +253,7 @@ private:
         entry_.flags = file.flags;
         entry_.firstVolume = entry_.lastVolume = volumeIndex_;
         entry_.volumePath = currentPath_;
+        entry_.comment = file.comment;
         partOffset_ = raw.dataStart;
         partLeft_ = file.packedSize;
         partContinues_ = (file.flags & FileFlag::ContinuesInNext) != 0;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kuv::ace {
 
@@ -39,6 +40,7 @@ struct EntryInfo {
     unsigned firstVolume = 0; // index of the volume holding the first part (0 = first file)
     unsigned lastVolume = 0;  // index of the volume holding the last part read so far
     std::string volumePath;  // path of the volume holding the first part, as it was opened
+    std::vector<uint8_t> comment; // packed (DecodeComment in ace/CommentDecoder.h); empty: none
 
     bool IsDirectory() const { return (attributes & DirectoryAttribute) != 0; }
     bool IsEncrypted() const { return (flags & FileFlag::Encrypted) != 0; }

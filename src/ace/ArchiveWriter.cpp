@@ -174,6 +174,24 @@ public:
         entries_.push_back(std::move(entry));
     }
 
+    // Whether `file` is one of the volumes Finish writes (name.ace, name.c00 .., name.100 ..),
+    // which may be there from an earlier run and are about to be replaced.
+    bool IsOwnVolume(const std::filesystem::path& file) const {
+        const std::filesystem::path first(path_);
+        if (file.stem() != first.stem()) return false;
+        const std::string extension = file.extension().string();
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        const bool volumeExtension =
+            extension == first.extension().string() ||
+            (extension.size() == 4 && (extension[1] == 'c' || extension[1] == 'C' || digit(extension[1])) &&
+             digit(extension[2]) && digit(extension[3]));
+        const auto folder = [](const std::filesystem::path& path) {
+            return path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+        };
+        std::error_code error;
+        return volumeExtension && std::filesystem::equivalent(folder(file), folder(first), error);
+    }
+
     std::vector<std::string> Finish() {
         std::vector<PlannedEntry> planned;
         for (const Entry& entry : entries_)
@@ -377,8 +395,9 @@ Result ArchiveWriter::AddTree(const std::filesystem::path& source, const std::st
     Result result = Guarded([&] {
         if (!std::filesystem::is_directory(source))
             Fail(ErrorCode::CannotOpen, source.string() + " is not a directory");
-        impl_->AddEntry(name, nullptr, DosTimeOf(std::filesystem::last_write_time(source)),
-                        DirectoryAttribute);
+        if (!name.empty())
+            impl_->AddEntry(name, nullptr, DosTimeOf(std::filesystem::last_write_time(source)),
+                            DirectoryAttribute);
     });
     if (!result.ok()) return result;
     std::vector<std::filesystem::directory_entry> children;
@@ -389,7 +408,9 @@ Result ArchiveWriter::AddTree(const std::filesystem::path& source, const std::st
     std::sort(children.begin(), children.end(),
               [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
     for (const auto& child : children) {
-        const std::string childName = name + "/" + child.path().filename().string();
+        const std::string childName = (name.empty() ? "" : name + "/") + child.path().filename().string();
+        // An archive never holds its own volumes, left from an earlier run.
+        if (impl_->IsOwnVolume(child.path())) continue;
         // Linked directories are not followed, so that a link cannot make the walk endless.
         if (child.is_directory() && !child.is_symlink())
             result = AddTree(child.path(), childName);

@@ -51,7 +51,8 @@ public:
     // A directory entry alone.
     Result AddDirectory(const std::string& name, uint32_t dosTime = 0);
     // A directory from disk and everything below it, each directory before its contents,
-    // names in sorted order.
+    // names in sorted order, the archive's own volumes left out. An empty name adds only what the
+    // directory holds, named from it.
     Result AddTree(const std::filesystem::path& source, const std::string& name);
     // A file from memory.
     Result AddBytes(const std::string& name, std::span<const uint8_t> data, uint32_t dosTime = 0,

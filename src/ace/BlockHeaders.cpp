@@ -80,7 +80,8 @@ MainHeader ParseMainHeader(std::span<const uint8_t> header) {
     main.avString.assign(avString.begin(), avString.end());
     if (main.flags & BlockFlag::Comment) {
         main.commentSize = fields.U16();
-        fields.SkipBytes(main.commentSize);
+        const auto comment = fields.Bytes(main.commentSize);
+        main.comment.assign(comment.begin(), comment.end());
     }
     return main;
 }
@@ -110,7 +111,8 @@ FileHeader ParseFileHeader(std::span<const uint8_t> header) {
     file.name.assign(name.begin(), end);
     if (file.flags & BlockFlag::Comment) {
         file.commentSize = fields.U16();
-        fields.SkipBytes(file.commentSize);
+        const auto comment = fields.Bytes(file.commentSize);
+        file.comment.assign(comment.begin(), comment.end());
     }
     if (file.flags & FileFlag::NtSecurity) fields.SkipBytes(fields.U16());
     return file;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kuv::ace {
 
@@ -58,7 +59,8 @@ struct MainHeader {
     uint8_t volumeNumber = 0;
     uint32_t timeCreated = 0;
     std::string avString;
-    uint16_t commentSize = 0; // packed size; the comment itself is not decoded
+    uint16_t commentSize = 0;     // packed size
+    std::vector<uint8_t> comment; // packed (DecodeComment in ace/CommentDecoder.h)
 };
 
 struct FileHeader {
@@ -73,6 +75,7 @@ struct FileHeader {
     uint16_t compressionParams = 0;
     std::string name; // as stored, cut at the first NUL
     uint16_t commentSize = 0;
+    std::vector<uint8_t> comment; // packed
 
     unsigned dictionaryBits() const { return (compressionParams & 0x0F) + 10; }
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# acetool c from the command line: stored patterns, solid, volume counts, entry order, usage errors;
-# ACE 2.0 archives checked for what every extractor reads alike (check-blocked, the second argument).
+# acetool c from the command line: stored patterns, solid, volume counts, entry order, naming of
+# the paths given (., -C, paths outside the current directory), usage errors; ACE 2.0 archives
+# checked for what every extractor reads alike (check-blocked, the second argument).
 set -euo pipefail
 acetool=$1
 check_blocked=$2
@@ -40,6 +41,32 @@ for options in "" "--solid --volumes 3"; do
     rm -rf out2 && mkdir out2 && "$acetool" x v2.ace out2 > /dev/null
     diff -r numbers out2/numbers && diff -r "release/sub dir" "out2/release/sub dir" || fail "acetool c --v2 $options does not extract to its input"
 done
+
+# The names stored, one a line.
+names() { "$acetool" l "$1" | sed '1d;$d' | awk '{ print $NF }'; }
+expect_names() {
+    local archive=$1; shift
+    [ "$(names "$archive")" = "$(printf '%s\n' "$@")" ] || fail "$archive holds $(names "$archive" | tr '\n' ' ')"
+}
+mkdir -p tree/inner && echo one > tree/one.txt && echo two > tree/inner/two.txt
+# "." stores what the directory holds, named from there.
+(cd tree && "$acetool" c ../dot.ace . > /dev/null)
+expect_names dot.ace inner 'inner\two.txt' one.txt
+mkdir out4 && "$acetool" x dot.ace out4 > /dev/null && diff -r tree out4 || fail "dot.ace does not extract to tree"
+# An archive written into the tree it is made of does not hold its own volumes from an earlier run.
+(cd tree && "$acetool" c self.ace --volumes 2 . > /dev/null && "$acetool" c self.ace --volumes 2 . > /dev/null)
+[ -f tree/self.c00 ] || fail "self.ace has no second volume"
+expect_names tree/self.ace inner 'inner\two.txt' one.txt
+rm tree/self.ace tree/self.c00
+# -C reads the paths after it from DIR, a relative DIR continuing from the one before; the archive
+# stays where the command runs.
+"$acetool" c cdir.ace -C tree . -C inner two.txt > /dev/null
+expect_names cdir.ace inner 'inner\two.txt' one.txt two.txt
+# Below the current directory a path is stored as given, normalised; elsewhere by its last component.
+"$acetool" c given.ace tree/inner/../one.txt "$work/tree/inner" > /dev/null
+expect_names given.ace 'tree\one.txt' inner 'inner\two.txt'
+(cd tree/inner && "$acetool" c ../../up.ace ../one.txt .. > /dev/null)
+expect_names up.ace one.txt tree 'tree\inner' 'tree\inner\two.txt' 'tree\one.txt'
 
 status=0
 "$acetool" c bad.ace --volumes 2 --volume-size 100 release 2> /dev/null || status=$?

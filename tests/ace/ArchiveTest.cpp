@@ -363,6 +363,7 @@ TEST(Archive, PassesOverCommentsRecoveryRecordsAndUnknownBlocks) {
     auto archive = OpenMemory(volumes, "c.ace");
     EXPECT_EQ(archive->info().main.avString, "AV!");
     EXPECT_EQ(archive->info().main.commentSize, 4u);
+    EXPECT_EQ(archive->info().main.comment, (std::vector<uint8_t>{9, 9, 9, 9}));
     auto entries = ExtractAll(*archive);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "c.txt");

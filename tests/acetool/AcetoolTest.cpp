@@ -1,12 +1,15 @@
-// acetool as a user runs it: exit codes and one-line messages for each kind of failure, and the
-// sample archive extracted.
+// acetool as a user runs it: exit codes and one-line messages for each kind of failure, the
+// sample archive extracted, the help and the manual page against each other, and the detailed
+// and JSON listings.
 #include "../ace/ArchiveBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 
 using namespace kuv::ace::testing;
@@ -22,8 +25,7 @@ struct ToolRun {
     std::string output; // stdout and stderr together
 };
 
-ToolRun RunAcetool(const std::string& arguments) {
-    const std::string command = AcetoolPath.string() + " " + arguments + " 2>&1 </dev/null";
+ToolRun RunCommand(const std::string& command) {
     std::FILE* pipe = ::popen(command.c_str(), "r");
     ToolRun run{-1, ""};
     char buffer[4096];
@@ -31,6 +33,24 @@ ToolRun RunAcetool(const std::string& arguments) {
     const int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+ToolRun RunAcetool(const std::string& arguments) {
+    return RunCommand(AcetoolPath.string() + " " + arguments + " 2>&1 </dev/null");
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
@@ -87,6 +107,14 @@ TEST_F(AcetoolCommand, GivesEachKindOfFailureItsOwnExitCodeAndOneLine) {
         {"t " + (dir_ / "alone.ace").string(), 6, "missing volume"},
         {"t " + (dir_ / "secret.ace").string(), 7, "s.txt is encrypted"},
         {"x " + Sample.string() + " " + (dir_ / "blocker" / "out").string(), 8, "cannot create"},
+        {"l --bogus " + Sample.string(), 2, "unknown option --bogus"},
+        {"l -z " + Sample.string(), 2, "unknown option -z"},
+        {"c " + (dir_ / "new.ace").string() + " --level", 2, "--level needs a value"},
+        {"x a.ace b c", 2, "usage: acetool x"},
+        {"t", 2, "usage: acetool t"},
+        {"help z", 2, "help takes one of"},
+        {"c " + (dir_ / "new.ace").string() + " -C " + (dir_ / "absent").string() + " .", 3,
+         "no such directory"},
     };
     for (const auto& testCase : cases) {
         const ToolRun run = RunAcetool(testCase.arguments);
@@ -97,6 +125,179 @@ TEST_F(AcetoolCommand, GivesEachKindOfFailureItsOwnExitCodeAndOneLine) {
         const size_t lineStart = run.output.rfind('\n', at);
         const std::string line = run.output.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
         EXPECT_TRUE(line.rfind("acetool: ", 0) == 0 || line.rfind("usage: ", 0) == 0) << line;
+    }
+}
+
+// Each command's options, as its help and the manual page must list them.
+const struct {
+    std::string command;
+    std::vector<std::string> options;
+} CommandOptions[] = {
+    {"l", {"-v, --verbose", "--json", "-h, --help"}},
+    {"t", {"-p, --password PW", "--password-file FILE", "-h, --help"}},
+    {"x", {"-p, --password PW", "--password-file FILE", "-h, --help"}},
+    {"c",
+     {"-C, --directory DIR", "--solid", "--v2", "--level LEVEL", "--volume-size SIZE", "--volumes COUNT",
+      "--store PATTERN", "-h, --help"}},
+};
+
+// The left column of the help's option lines ("  -v, --verbose   text" gives "-v, --verbose").
+std::vector<std::string> OptionColumn(const std::string& help) {
+    std::vector<std::string> options;
+    for (const std::string& line : Lines(help)) {
+        if (line.rfind("  -", 0) != 0 && line.rfind("      --", 0) != 0) continue;
+        const size_t start = line.find('-');
+        options.push_back(line.substr(start, line.find("  ", start) - start));
+    }
+    return options;
+}
+
+// How roff writes an option: every '-' as "\-".
+std::string Roff(const std::string& option) {
+    std::string escaped;
+    for (char c : option) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    return escaped;
+}
+
+TEST(AcetoolHelp, ListsEveryOptionOfEveryCommandOnceInEachPlace) {
+    const ToolRun overview = RunAcetool("--help");
+    EXPECT_EQ(overview.exitCode, 0);
+    EXPECT_EQ(RunAcetool("-h").output, overview.output);
+    EXPECT_EQ(RunAcetool("help").output, overview.output);
+    const std::string manual = ReadText(fs::path(KUV_BINARY_DIR) / "tools" / "acetool" / "acetool.1");
+    ASSERT_FALSE(manual.empty());
+
+    for (const auto& expected : CommandOptions) {
+        const ToolRun help = RunAcetool("help " + expected.command);
+        EXPECT_EQ(help.exitCode, 0) << expected.command;
+        EXPECT_EQ(help.output.rfind("usage: acetool " + expected.command + " ", 0), 0u) << help.output;
+        EXPECT_EQ(OptionColumn(help.output), expected.options) << help.output;
+        for (const char* flag : {" -h", " --help"}) {
+            const ToolRun asked = RunAcetool(expected.command + flag);
+            EXPECT_EQ(asked.exitCode, 0) << expected.command << flag;
+            EXPECT_EQ(asked.output, help.output) << expected.command << flag;
+        }
+        // The overview holds each command's option lines as they are.
+        for (const std::string& line : Lines(help.output)) {
+            if (line.rfind("  -", 0) == 0 || line.rfind("      --", 0) == 0) {
+                EXPECT_NE(overview.output.find(line + "\n"), std::string::npos) << line;
+            }
+        }
+        for (const std::string& option : expected.options) {
+            const std::string longForm =
+                option.substr(option.find("--"), option.find(' ', option.find("--")) - option.find("--"));
+            EXPECT_NE(manual.find(Roff(longForm)), std::string::npos) << longForm << " is not in the manual";
+        }
+    }
+    for (const std::string& line : Lines(overview.output)) EXPECT_LE(line.size(), 80u) << line;
+    // Exit code 9 belongs to the password options the manual already describes.
+    for (int code = 2; code <= 9; ++code)
+        EXPECT_NE(manual.find(".B " + std::to_string(code) + "\n"), std::string::npos)
+            << "exit code " << code;
+}
+
+TEST(AcetoolHelp, ShowsTheProjectVersionInBothPlaces) {
+    const ToolRun version = RunAcetool("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, std::string("acetool ") + KUV_VERSION + "\n");
+    const std::string manual = ReadText(fs::path(KUV_BINARY_DIR) / "tools" / "acetool" / "acetool.1");
+    EXPECT_NE(Lines(manual).at(0).find(std::string("\"acetool ") + KUV_VERSION + "\""), std::string::npos);
+}
+
+// A solid archive with a comment, a commented entry whose name needs escaping, an encrypted entry
+// and a directory.
+std::vector<uint8_t> DetailedSample() {
+    FileBlock quoted = StoredFile("quote\"back\\slash.txt", "content");
+    quoted.flags |= 0x8000;
+    quoted.comment = PackComment("about it");
+    FileBlock secret = StoredFile("s.txt", "xxxxxxxx");
+    secret.flags |= 0x4000 | 0x8000;
+    return ArchiveBuilder(0x8000, 0,
+                          PackComment("Release \"1.0\"\r\n\x81"
+                                      "ber alles"))
+        .Add(quoted)
+        .Add(secret)
+        .Add(Directory("dir"))
+        .bytes();
+}
+
+TEST_F(AcetoolCommand, DetailedListingShowsCommentsHostVersionsAndFlags) {
+    WriteFile(dir_ / "detailed.ace", DetailedSample());
+    const ToolRun run = RunAcetool("l -v " + (dir_ / "detailed.ace").string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const char* expected : {
+             "  needs       ACE 1.0, made by 2.0\n  host        Win32\n",
+             "  flags       solid\n  comment     Release \"1.0\"\n              \u00fcber alles\n",
+             "quote\"back\\slash.txt\n",
+             "  flags       solid\n  comment     about it\n\ns.txt\n",
+             "  flags       solid, encrypted\n\ndir\n",
+             "  method      dir\n",
+             "\n3 entries, 15 bytes, 15 packed\n",
+         })
+        EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n---\n" << run.output;
+
+    const ToolRun split = RunAcetool("l --verbose " + Sample.string());
+    EXPECT_NE(split.output.find("docs\\notes.txt\n"), std::string::npos) << split.output;
+    EXPECT_NE(split.output.find("  flags       split over volumes 0-1\n"), std::string::npos) << split.output;
+}
+
+// The JSON listing as python3's json module reads it, one "path=value" line for each value.
+ToolRun ParsedJson(const fs::path& listing) {
+    return RunCommand(
+        "python3 -c '\n"
+        "import json, sys\n"
+        "def walk(path, value):\n"
+        "    if isinstance(value, dict):\n"
+        "        for key, item in value.items(): walk(path + (\".\" if path else \"\") + key, item)\n"
+        "    elif isinstance(value, list):\n"
+        "        for index, item in enumerate(value): walk(f\"{path}[{index}]\", item)\n"
+        "    else:\n"
+        "        print(path + \"=\" + json.dumps(value))\n"
+        "walk(\"\", json.loads(open(sys.argv[1], \"rb\").read().decode(\"utf-8\")))\n"
+        "' " +
+        listing.string() + " 2>&1");
+}
+
+TEST_F(AcetoolCommand, JsonListingIsValidJsonWithTheDetailsOfTheDetailedOne) {
+    if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "python3 reads the JSON";
+    WriteFile(dir_ / "detailed.ace", DetailedSample());
+    fs::copy_file(Sample, dir_ / "alone.ace"); // its second volume is not beside it
+    char contentCrc[9];
+    std::snprintf(contentCrc, sizeof contentCrc, "%08X", kuv::ace::Crc32::Of(Bytes("content")));
+    const struct {
+        std::string archive;
+        int exitCode;
+        std::vector<std::string> values;
+    } cases[] = {
+        {(dir_ / "detailed.ace").string(),
+         0,
+         {R"(archive.version_needed="1.0")", R"(archive.version_made_by="2.0")", R"(archive.host_os="Win32")",
+          R"(archive.solid=true)", R"(archive.multi_volume=false)", R"(archive.av=null)",
+          R"(archive.comment="Release \"1.0\"\r\n\u00fcber alles")",
+          R"(entries[0].name="quote\"back\\slash.txt")", R"(entries[0].comment="about it")",
+          R"(entries[0].solid=true)", R"(entries[0].encrypted=false)",
+          "entries[0].crc32=\"" + std::string(contentCrc) + "\"", R"(entries[1].encrypted=true)",
+          R"(entries[1].comment=null)", R"(entries[2].directory=true)", R"(entries[2].method="dir")",
+          R"(totals.entries=3)"}},
+        {Sample.string(),
+         0,
+         {R"(archive.multi_volume=true)", R"(entries[3].name="docs\\notes.txt")", R"(entries[3].split=true)",
+          R"(entries[3].first_volume=0)", R"(entries[3].last_volume=1)", R"(entries[2].method="lz77")",
+          R"(entries[2].quality="normal")", R"(entries[2].dictionary_bytes=1048576)", R"(totals.entries=4)"}},
+        // A listing that fails part-way is still one document, which says why it ended.
+        {(dir_ / "alone.ace").string(), 6, {R"(totals.entries=3)", R"(error.exit_code=6)"}},
+    };
+    for (const auto& testCase : cases) {
+        const fs::path listing = dir_ / "listing.json";
+        const ToolRun run = RunCommand(AcetoolPath.string() + " l --json " + testCase.archive + " >" +
+                                       listing.string() + " 2>/dev/null");
+        EXPECT_EQ(run.exitCode, testCase.exitCode) << testCase.archive;
+        const ToolRun parsed = ParsedJson(listing);
+        ASSERT_EQ(parsed.exitCode, 0) << testCase.archive << "\n" << parsed.output << ReadText(listing);
+        const std::vector<std::string> values = Lines(parsed.output);
+        for (const std::string& value : testCase.values)
+            EXPECT_NE(std::find(values.begin(), values.end(), value), values.end()) << value << " is not in\n"
+                                                                                    << parsed.output;
     }
 }
 

@@ -1,5 +1,8 @@
 #include "Create.h"
 
+#include "CommandLine.h"
+#include "ExitCodes.h"
+
 #include "ace/ArchiveWriter.h"
 
 #include <fnmatch.h>
@@ -17,11 +20,17 @@ using ace::Result;
 
 namespace {
 
+// A path from the command line and the directory it was given in (-C), empty for the current one.
+struct Input {
+    std::filesystem::path base;
+    std::string path;
+};
+
 struct CreateCommand {
     std::string archive;
     ace::WriterOptions options;
     std::vector<std::string> storePatterns;
-    std::vector<std::string> inputs;
+    std::vector<Input> inputs;
 };
 
 Result UsageError(const std::string& message) {
@@ -63,63 +72,88 @@ bool ParseLevel(const std::string& text, ace::CompressionLevel& level) {
     return false;
 }
 
-Result Parse(std::span<char* const> arguments, CreateCommand& command) {
-    bool sizeGiven = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string argument = arguments[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= arguments.size()) return false;
-            out = arguments[++i];
-            return true;
-        };
-        std::string text;
-        if (argument == "--solid") {
-            command.options.solid = true;
-        } else if (argument == "--v2") {
-            command.options.blocked = true;
-        } else if (argument == "--level") {
-            if (!value(text) || !ParseLevel(text, command.options.level))
-                return UsageError("--level takes 1..5 or fastest, fast, normal, good, best");
-        } else if (argument == "--volume-size") {
-            if (sizeGiven || !value(text) || !ParseSize(text, command.options.volumeSize) ||
-                command.options.volumeSize == 0)
-                return UsageError(
-                    "--volume-size takes a size in bytes (K, M, G allowed), instead of --volumes");
-            sizeGiven = true;
-        } else if (argument == "--volumes") {
-            uint64_t count = 0;
-            if (sizeGiven || !value(text) || !ParseSize(text, count) || count == 0 || count > 900)
-                return UsageError("--volumes takes a count of 1..900, instead of --volume-size");
-            command.options.volumeCount = static_cast<unsigned>(count);
-            sizeGiven = true;
-        } else if (argument == "--store") {
-            if (!value(text)) return UsageError("--store takes a file name pattern");
-            command.storePatterns.push_back(text);
-        } else if (argument.starts_with("--")) {
-            return UsageError("unknown option " + argument);
-        } else if (command.archive.empty()) {
-            command.archive = argument;
-        } else {
-            command.inputs.push_back(argument);
-        }
+Result ReadOption(const OptionDescription& option, const std::string& value, CreateCommand& command,
+                  std::filesystem::path& base, bool& sizeGiven) {
+    switch (CreateOption(option.id)) {
+    case CreateOption::Directory: {
+        std::error_code error;
+        base = base / value;
+        if (!std::filesystem::is_directory(base, error))
+            return Result::Error(ErrorCode::NotFound, "-C " + base.string() + ": no such directory");
+        break;
     }
-    if (command.archive.empty() || command.inputs.empty())
-        return UsageError("usage: acetool c ARCHIVE [--solid] [--v2] [--level L] [--volume-size N | --volumes N] "
-                          "[--store PATTERN] FILES/DIRS...");
+    case CreateOption::Solid:
+        command.options.solid = true;
+        break;
+    case CreateOption::V2:
+        command.options.blocked = true;
+        break;
+    case CreateOption::Level:
+        if (!ParseLevel(value, command.options.level))
+            return UsageError("--level takes 1..5 or fastest, fast, normal, good, best");
+        break;
+    case CreateOption::VolumeSize:
+        if (sizeGiven || !ParseSize(value, command.options.volumeSize) || command.options.volumeSize == 0)
+            return UsageError("--volume-size takes a size in bytes (K, M, G allowed), instead of --volumes");
+        sizeGiven = true;
+        break;
+    case CreateOption::Volumes: {
+        uint64_t count = 0;
+        if (sizeGiven || !ParseSize(value, count) || count == 0 || count > 900)
+            return UsageError("--volumes takes a count of 1..900, instead of --volume-size");
+        command.options.volumeCount = static_cast<unsigned>(count);
+        sizeGiven = true;
+        break;
+    }
+    case CreateOption::Store:
+        command.storePatterns.push_back(value);
+        break;
+    case CreateOption::Help:
+        break; // the parser shows the help
+    }
     return Result::Success();
 }
 
-// The entry name for a path given on the command line: the path itself when it stays below the
-// current directory, otherwise its last component.
-std::string EntryName(const std::string& input) {
-    const std::filesystem::path path = std::filesystem::path(input).lexically_normal();
+Result Parse(std::span<char* const> arguments, CreateCommand& command, ParseOutcome& outcome) {
+    bool sizeGiven = false;
+    std::filesystem::path base;
+    Result result = ParseArguments(
+        *FindCommand("c"), arguments,
+        [&](const OptionDescription* option, const char* value) {
+            if (option) return ReadOption(*option, value ? value : "", command, base, sizeGiven);
+            if (command.archive.empty())
+                command.archive = value;
+            else
+                command.inputs.push_back({base, value});
+            return Result::Success();
+        },
+        outcome);
+    if (result.ok() && outcome == ParseOutcome::Run && (command.archive.empty() || command.inputs.empty()))
+        return UsageError("c needs an archive and at least one file or directory");
+    return result;
+}
+
+// The entry name for a path given while `base` is the working directory: the path itself when it
+// stays below it, otherwise its last component. "." names nothing: its contents are added under
+// their own names, as tar and zip do.
+Result EntryName(const Input& input, std::string& name) {
+    const std::filesystem::path path = std::filesystem::path(input.path).lexically_normal();
+    if (path == "." || path.empty()) {
+        name.clear();
+        return Result::Success();
+    }
     bool climbs = path.is_absolute();
     for (const auto& part : path) climbs = climbs || part == "..";
-    std::string name = climbs ? path.filename().string() : path.string();
+    std::filesystem::path named = path;
+    if (climbs) {
+        named = std::filesystem::absolute(input.base / path).lexically_normal();
+        if (!named.has_filename()) named = named.parent_path();
+        named = named.filename();
+    }
+    name = named.string();
     while (!name.empty() && name.back() == '/') name.pop_back();
-    if (name.empty() || name == ".")
-        name = std::filesystem::absolute(path).lexically_normal().parent_path().filename().string();
-    return name;
+    if (name.empty()) return UsageError("cannot name an entry for " + input.path);
+    return Result::Success();
 }
 
 // A pattern matches the last component of the stored name or the whole name (with / separators).
@@ -136,29 +170,41 @@ bool Matches(const std::vector<std::string>& patterns, const std::string& stored
 
 } // namespace
 
-Result Create(std::span<char* const> arguments) {
+int Create(std::span<char* const> arguments) {
     CreateCommand command;
-    Result result = Parse(arguments, command);
-    if (!result.ok()) return result;
+    ParseOutcome outcome;
+    Result result = Parse(arguments, command, outcome);
+    if (result.ok() && outcome == ParseOutcome::HelpShown) return Success;
+    if (!result.ok()) {
+        Report(result);
+        if (result.code == ErrorCode::BadUsage) PrintUsage(FindCommand("c"));
+        return ExitCodeFor(result.code);
+    }
     if (!command.storePatterns.empty())
         command.options.store = [patterns = command.storePatterns](const std::string& name) {
             return Matches(patterns, name);
         };
 
     ace::ArchiveWriter writer(command.archive, command.options);
-    for (const std::string& input : command.inputs) {
-        const std::string name = EntryName(input);
+    for (const Input& input : command.inputs) {
+        std::string name;
+        result = EntryName(input, name);
+        if (!result.ok()) break;
+        const std::filesystem::path source = input.base / input.path;
         std::error_code error;
-        if (std::filesystem::is_directory(input, error))
-            result = writer.AddTree(input, name);
+        if (std::filesystem::is_directory(source, error))
+            result = writer.AddTree(source, name);
         else
-            result = writer.AddFile(input, name);
-        if (!result.ok()) return result;
+            result = writer.AddFile(source, name);
+        if (!result.ok()) break;
     }
-    result = writer.Finish();
-    if (!result.ok()) return result;
+    if (result.ok()) result = writer.Finish();
+    if (!result.ok()) {
+        Report(result);
+        return ExitCodeFor(result.code);
+    }
     for (const std::string& path : writer.volumePaths()) std::printf("wrote %s\n", path.c_str());
-    return result;
+    return Success;
 }
 
 } // namespace kuv::acetool

@@ -1,13 +1,11 @@
 #pragma once
 // acetool c: creates an archive from files and directories.
 
-#include "ace/Result.h"
-
 #include <span>
 
 namespace kuv::acetool {
 
-// `arguments` follow the command letter: ARCHIVE [options] FILES/DIRS...
-ace::Result Create(std::span<char* const> arguments);
+// `arguments` follow the command letter: ARCHIVE, options and paths. Returns the exit code.
+int Create(std::span<char* const> arguments);
 
 } // namespace kuv::acetool

@@ -1,77 +1,24 @@
-// acetool: lists, tests and extracts ACE archives.
-//   acetool l ARCHIVE         list entries
-//   acetool t ARCHIVE         test every entry
-//   acetool x ARCHIVE [DEST]  extract into DEST (default: the current directory)
-//   acetool c ARCHIVE [--solid] [--v2] [--level L] [--volume-size N | --volumes N] [--store PATTERN] FILES/DIRS...
-//                             create an archive (see Create.cpp)
+// acetool: lists, tests, extracts and creates ACE archives. `acetool --help` lists the commands
+// and their options (CommandLine.cpp); the manual page acetool.1 explains them.
+#include "CommandLine.h"
 #include "Create.h"
+#include "ExitCodes.h"
+#include "Listing.h"
+
 #include "ace/Archive.h"
-#include "ace/DosTime.h"
-#include "ace/EntryPath.h"
 #include "ace/Extractor.h"
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
+
 #include <unistd.h>
 
 using namespace kuv::ace;
+using namespace kuv::acetool;
 
 namespace {
-
-enum ExitCode {
-    Success = 0,
-    BadUsage = 2,
-    Unreadable = 3,
-    NotAnArchive = 4,
-    Damaged = 5,
-    VolumeMissing = 6,
-    EncryptedEntry = 7,
-    CannotWrite = 8,
-};
-
-int ExitCodeFor(ErrorCode code) {
-    switch (code) {
-    case ErrorCode::Ok:
-    case ErrorCode::EndOfArchive:
-        return Success;
-    case ErrorCode::NotFound:
-    case ErrorCode::CannotOpen:
-    case ErrorCode::ReadError:
-        return Unreadable;
-    case ErrorCode::NotAce:
-        return NotAnArchive;
-    case ErrorCode::MissingVolume:
-        return VolumeMissing;
-    case ErrorCode::Encrypted:
-        return EncryptedEntry;
-    case ErrorCode::WriteError:
-    case ErrorCode::DiskFull:
-        return CannotWrite;
-    case ErrorCode::BadUsage:
-        return BadUsage;
-    case ErrorCode::DamagedHeader:
-    case ErrorCode::DamagedData:
-    case ErrorCode::CrcError:
-    case ErrorCode::UnsupportedMethod:
-    case ErrorCode::UnsafePath:
-    case ErrorCode::Cancelled:
-        return Damaged;
-    }
-    return Damaged;
-}
-
-const char* MethodName(uint8_t method) {
-    switch (method) {
-    case 0:
-        return "stored";
-    case 1:
-        return "lz77";
-    case 2:
-        return "blocked";
-    default:
-        return "unknown";
-    }
-}
 
 // A progress bar on stderr for the entry being decoded, drawn only on a terminal.
 class Progress : public ArchiveEvents {
@@ -109,43 +56,6 @@ private:
     int shown_ = -1;
 };
 
-void Report(const Result& result) {
-    std::fprintf(stderr, "acetool: %s\n", result.message.c_str());
-}
-
-int List(Archive& archive) {
-    std::printf("%-19s %12s %12s %6s %-7s %-8s %s\n", "Date", "Size", "Packed", "Ratio", "Method", "CRC",
-                "Name");
-    EntryInfo entry;
-    Result result;
-    unsigned count = 0;
-    uint64_t totalSize = 0, totalPacked = 0;
-    while ((result = archive.ReadHeader(entry)).ok()) {
-        // Listing needs no decoding; pass over the data to learn the packed size of every part.
-        result = archive.Skip(SkipMode::PassOver);
-        if (!result.ok()) break;
-        const EntryInfo& full = archive.entry();
-        const double ratio =
-            full.size ? 100.0 * static_cast<double>(full.packedSize) / static_cast<double>(full.size) : 0.0;
-        std::printf("%-19s %12llu %12llu %5.1f%% %-7s %08X %s%s\n",
-                    DosTime::FromPacked(full.dosTime).ToString().c_str(),
-                    static_cast<unsigned long long>(full.size),
-                    static_cast<unsigned long long>(full.packedSize), ratio,
-                    full.IsDirectory() ? "dir" : MethodName(full.method), full.crc32, full.name.c_str(),
-                    full.IsEncrypted() ? " (encrypted)" : "");
-        ++count;
-        totalSize += full.size;
-        totalPacked += full.packedSize;
-    }
-    if (result.code != ErrorCode::EndOfArchive) {
-        Report(result);
-        return ExitCodeFor(result.code);
-    }
-    std::printf("%u entries, %llu bytes, %llu packed\n", count, static_cast<unsigned long long>(totalSize),
-                static_cast<unsigned long long>(totalPacked));
-    return Success;
-}
-
 // Tests or extracts every entry; the first failure decides the exit code, later entries go on.
 int Process(Archive& archive, Progress& progress, Extractor* extractor) {
     int exitCode = Success;
@@ -179,38 +89,86 @@ int Process(Archive& archive, Progress& progress, Extractor* extractor) {
     return exitCode;
 }
 
-int Usage() {
-    std::fprintf(stderr, "usage: acetool l|t ARCHIVE | acetool x ARCHIVE [DEST] | acetool c ARCHIVE [options] FILES...\n");
-    return BadUsage;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 3) return Usage();
-    const std::string command = argv[1];
-    if (command == "c") {
-        const Result created = kuv::acetool::Create(std::span<char* const>(argv + 2, static_cast<size_t>(argc - 2)));
-        if (!created.ok()) Report(created);
-        return ExitCodeFor(created.code);
+int Decode(const CommandDescription& command, std::span<char* const> arguments) {
+    std::vector<std::string> operands;
+    ParseOutcome outcome;
+    const Result parsed = ParseArguments(
+        command, arguments,
+        [&](const OptionDescription* option, const char* value) {
+            if (!option) {
+                operands.push_back(value);
+                return Result::Success();
+            }
+            switch (DecodeOption(option->id)) {
+            case DecodeOption::Password:
+            case DecodeOption::PasswordFile:
+                return Result::Error(ErrorCode::BadUsage, std::string("--") + option->longName +
+                                                              ": this build cannot decrypt entries");
+            case DecodeOption::Help:
+                break; // the parser shows the help
+            }
+            return Result::Success();
+        },
+        outcome);
+    if (parsed.ok() && outcome == ParseOutcome::HelpShown) return Success;
+    const size_t mostOperands = command.name == std::string_view("x") ? 2 : 1;
+    if (!parsed.ok() || operands.empty() || operands.size() > mostOperands) {
+        if (!parsed.ok()) Report(parsed);
+        PrintUsage(&command);
+        return BadUsage;
     }
-    if (!((command == "l" || command == "t") && argc == 3) && !(command == "x" && (argc == 3 || argc == 4)))
-        return Usage();
 
     Progress progress;
     std::unique_ptr<Archive> archive;
-    const Result opened = Archive::Open(argv[2], archive, &progress);
+    const Result opened = Archive::Open(operands[0], archive, &progress);
     if (!opened.ok()) {
         Report(opened);
         return ExitCodeFor(opened.code);
     }
-    if (command == "l") return List(*archive);
-    if (command == "t") return Process(*archive, progress, nullptr);
+    if (command.name == std::string_view("t")) return Process(*archive, progress, nullptr);
     std::unique_ptr<Extractor> extractor;
-    const Result ready = Extractor::Open(argc == 4 ? argv[3] : ".", extractor);
+    const Result ready = Extractor::Open(operands.size() == 2 ? operands[1] : ".", extractor);
     if (!ready.ok()) {
         Report(ready);
         return ExitCodeFor(ready.code);
     }
     return Process(*archive, progress, extractor.get());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage(nullptr);
+        return BadUsage;
+    }
+    const std::string_view first = argv[1];
+    const std::span<char* const> rest(argv + 2, static_cast<size_t>(argc - 2));
+    if (first == "--help" || first == "-h" || (first == "help" && argc == 2)) {
+        PrintHelp(stdout);
+        return Success;
+    }
+    if (first == "--version") {
+        std::printf("acetool %s\n", ACETOOL_VERSION);
+        return Success;
+    }
+    if (first == "help") {
+        const CommandDescription* command = argc == 3 ? FindCommand(argv[2]) : nullptr;
+        if (!command) {
+            std::fprintf(stderr, "acetool: help takes one of the commands l, t, x, c\n");
+            PrintUsage(nullptr);
+            return BadUsage;
+        }
+        PrintCommandHelp(stdout, *command);
+        return Success;
+    }
+    const CommandDescription* command = FindCommand(first);
+    if (!command) {
+        std::fprintf(stderr, "acetool: unknown command %s\n", argv[1]);
+        PrintUsage(nullptr);
+        return BadUsage;
+    }
+    if (first == "l") return List(rest);
+    if (first == "c") return Create(rest);
+    return Decode(*command, rest);
 }

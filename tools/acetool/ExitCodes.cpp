@@ -1,0 +1,44 @@
+#include "ExitCodes.h"
+
+#include <cstdio>
+
+namespace kuv::acetool {
+
+using ace::ErrorCode;
+
+int ExitCodeFor(ErrorCode code) {
+    switch (code) {
+    case ErrorCode::Ok:
+    case ErrorCode::EndOfArchive:
+        return Success;
+    case ErrorCode::NotFound:
+    case ErrorCode::CannotOpen:
+    case ErrorCode::ReadError:
+        return Unreadable;
+    case ErrorCode::NotAce:
+        return NotAnArchive;
+    case ErrorCode::MissingVolume:
+        return VolumeMissing;
+    case ErrorCode::Encrypted:
+        return EncryptedEntry;
+    case ErrorCode::WriteError:
+    case ErrorCode::DiskFull:
+        return CannotWrite;
+    case ErrorCode::BadUsage:
+        return BadUsage;
+    case ErrorCode::DamagedHeader:
+    case ErrorCode::DamagedData:
+    case ErrorCode::CrcError:
+    case ErrorCode::UnsupportedMethod:
+    case ErrorCode::UnsafePath:
+    case ErrorCode::Cancelled:
+        return Damaged;
+    }
+    return Damaged;
+}
+
+void Report(const ace::Result& result) {
+    std::fprintf(stderr, "acetool: %s\n", result.message.c_str());
+}
+
+} // namespace kuv::acetool
