@@ -27,6 +27,7 @@ enum ExitCode {
     VolumeMissing = 6,
     EncryptedEntry = 7,
     CannotWrite = 8,
+    WrongPassword = 9,
 };
 
 int ExitCodeFor(ErrorCode code) {
@@ -44,6 +45,8 @@ int ExitCodeFor(ErrorCode code) {
         return VolumeMissing;
     case ErrorCode::Encrypted:
         return EncryptedEntry;
+    case ErrorCode::WrongPassword:
+        return WrongPassword;
     case ErrorCode::WriteError:
     case ErrorCode::DiskFull:
         return CannotWrite;
