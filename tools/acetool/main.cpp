@@ -5,6 +5,7 @@
 //   acetool c ARCHIVE [--solid] [--v2] [--level L] [--volume-size N | --volumes N] [--store PATTERN] FILES/DIRS...
 //                             create an archive (see Create.cpp)
 #include "Create.h"
+#include "Password.h"
 #include "ace/Archive.h"
 #include "ace/DosTime.h"
 #include "ace/EntryPath.h"
@@ -150,13 +151,15 @@ int List(Archive& archive) {
 }
 
 // Tests or extracts every entry; the first failure decides the exit code, later entries go on.
-int Process(Archive& archive, Progress& progress, Extractor* extractor) {
+int Process(Archive& archive, Progress& progress, Extractor* extractor, kuv::acetool::Password& password,
+            const char* archivePath) {
     int exitCode = Success;
     unsigned count = 0, failed = 0;
     std::string lastMessage;
     EntryInfo entry;
     Result result;
     while ((result = archive.ReadHeader(entry)).ok()) {
+        password.Supply(archive, entry, archivePath);
         progress.Begin(entry);
         const Result done = extractor ? extractor->Extract(archive) : archive.Test();
         progress.End();
@@ -197,6 +200,12 @@ int main(int argc, char** argv) {
         if (!created.ok()) Report(created);
         return ExitCodeFor(created.code);
     }
+    kuv::acetool::Password password;
+    if (const Result taken = command == "x" || command == "t" ? password.TakeOptions(argc, argv) : Result{};
+        !taken.ok()) {
+        Report(taken);
+        return taken.code == ErrorCode::BadUsage ? Usage() : ExitCodeFor(taken.code);
+    }
     if (!((command == "l" || command == "t") && argc == 3) && !(command == "x" && (argc == 3 || argc == 4)))
         return Usage();
 
@@ -208,12 +217,12 @@ int main(int argc, char** argv) {
         return ExitCodeFor(opened.code);
     }
     if (command == "l") return List(*archive);
-    if (command == "t") return Process(*archive, progress, nullptr);
+    if (command == "t") return Process(*archive, progress, nullptr, password, argv[2]);
     std::unique_ptr<Extractor> extractor;
     const Result ready = Extractor::Open(argc == 4 ? argv[3] : ".", extractor);
     if (!ready.ok()) {
         Report(ready);
         return ExitCodeFor(ready.code);
     }
-    return Process(*archive, progress, extractor.get());
+    return Process(*archive, progress, extractor.get(), password, argv[2]);
 }
