@@ -39,6 +39,8 @@ void ReadArchive(const std::vector<std::vector<uint8_t>>& volumes) {
     for (size_t i = 0; i < volumes.size(); ++i) opener.Add(names[i], volumes[i]);
     std::unique_ptr<Archive> archive;
     if (!Archive::Open("f.ace", archive, nullptr, &opener).ok()) return;
+    // Encrypted entries are decrypted too, so their data reaches the decoders as well.
+    archive->SetPassword("fuzz");
     EntryInfo entry;
     for (unsigned i = 0; i < MaxEntries && archive->ReadHeader(entry).ok(); ++i) {
         // Alternate the ways an entry can be consumed.

@@ -2,11 +2,14 @@
 
 #include "ace/Crc32.h"
 #include "ace/Decoder.h"
+#include "ace/DecryptingSource.h"
 #include "ace/VolumeNames.h"
 #include "ace/Window.h"
+#include "ace/Wipe.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -47,6 +50,12 @@ class Archive::Reader : public ByteSource {
 public:
     Reader(ArchiveEvents* events, VolumeOpener* opener)
         : events_(events ? events : &defaultEvents_), opener_(opener ? opener : &fileOpener_) {}
+    ~Reader() override { Wipe(password_); }
+
+    void SetPassword(std::string_view password) {
+        Wipe(password_);
+        password_.assign(password);
+    }
 
     void OpenFirst(const std::string& path) {
         firstPath_ = path;
@@ -313,7 +322,7 @@ private:
             DrainParts();
             return Result::Success();
         }
-        if (entry_.IsEncrypted()) {
+        if (entry_.IsEncrypted() && password_.empty()) {
             DrainParts();
             return EntryFailed(Result::Error(ErrorCode::Encrypted, entry_.name + " is encrypted"));
         }
@@ -323,8 +332,11 @@ private:
                                  entry_.name + " cannot be decoded: " + solidFailure_.message);
         }
         window_.Reserve(entry_.dictionaryBits, entry_.size);
+        std::optional<DecryptingSource> decrypted;
+        if (entry_.IsEncrypted()) decrypted.emplace(*this, password_);
+        ByteSource& packed = decrypted ? static_cast<ByteSource&>(*decrypted) : *this;
         std::unique_ptr<Decoder> decoder =
-            MakeDecoder(entry_.method, EntryStream{*this, window_, entry_.size});
+            MakeDecoder(entry_.method, EntryStream{packed, window_, entry_.size});
         if (!decoder) {
             DrainParts();
             return EntryFailed(Result::Error(ErrorCode::UnsupportedMethod,
@@ -348,12 +360,20 @@ private:
             }
         } catch (const Failure& failure) {
             if (IsVolumeFailure(failure.code())) throw;
+            if (entry_.IsEncrypted() && failure.code() == ErrorCode::DamagedData)
+                return EntryFailed(WrongPassword());
             return EntryFailed(Result::Error(failure.code(), entry_.name + ": " + failure.what()));
         }
         DrainParts();
         if (crc.value() != entry_.crc32)
-            return Result::Error(ErrorCode::CrcError, entry_.name + ": CRC error");
+            return entry_.IsEncrypted() ? EntryFailed(WrongPassword())
+                                        : Result::Error(ErrorCode::CrcError, entry_.name + ": CRC error");
         return Result::Success();
+    }
+
+    Result WrongPassword() const {
+        return Result::Error(ErrorCode::WrongPassword,
+                             entry_.name + ": wrong password or damaged encrypted entry");
     }
 
     ArchiveEvents defaultEvents_;
@@ -380,6 +400,7 @@ private:
     std::vector<uint8_t> output_;
     Result fatal_;
     Result solidFailure_;
+    std::string password_;
 };
 
 Result Archive::Open(const std::string& path, std::unique_ptr<Archive>& archive, ArchiveEvents* events,
@@ -417,6 +438,9 @@ Result Archive::Extract(DataSink* sink) {
 }
 Result Archive::Skip(SkipMode mode) {
     return reader_->Skip(mode);
+}
+void Archive::SetPassword(std::string_view password) {
+    reader_->SetPassword(password);
 }
 
 } // namespace kuv::ace

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <vector>
+#include <string_view>
 
 namespace kuv::ace {
 
@@ -101,6 +102,11 @@ public:
     Result Test() { return Extract(nullptr); }
     // Passes over the current entry.
     Result Skip(SkipMode mode = SkipMode::KeepSolidState);
+
+    // The password that decrypts the encrypted entries decoded from now on; empty for none, which
+    // reports them as Encrypted. The archive keeps a copy, wiped when replaced or closed. An entry
+    // that fails with it ends in WrongPassword (no check value tells a wrong password from damage).
+    void SetPassword(std::string_view password);
 
 private:
     class Reader;

@@ -26,6 +26,8 @@ const char* ErrorCodeName(ErrorCode code) {
         return "missing volume";
     case ErrorCode::Encrypted:
         return "encrypted";
+    case ErrorCode::WrongPassword:
+        return "wrong password or damaged encrypted entry";
     case ErrorCode::UnsupportedMethod:
         return "unsupported method";
     case ErrorCode::Cancelled:

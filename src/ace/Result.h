@@ -17,7 +17,8 @@ enum class ErrorCode {
     DamagedData,       // packed data is corrupt or truncated
     CrcError,          // the entry decoded but its CRC-32 does not match
     MissingVolume,     // the next volume of a set is absent or is not the expected one
-    Encrypted,         // the entry is encrypted (or follows one in a solid archive)
+    Encrypted,         // the entry is encrypted and no password was given (or follows one in a solid archive)
+    WrongPassword,     // an encrypted entry failed its CRC or decoding: a wrong password, or damage
     UnsupportedMethod, // a compression type this build cannot decode
     Cancelled,         // a callback asked to stop
     WriteError,        // the destination could not be written

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
-// One archive opened through ACEOpenArchive: the reader, the caller's callbacks, the extractor of
-// the current destination and the password. Every method returns one of the engine's codes.
+// One archive opened through ACEOpenArchive: the reader, the caller's callbacks and the extractor of
+// the current destination. Every method returns one of the engine's codes.
 class EngineArchive : private kuv::ace::ArchiveEvents {
 public:
     // Opens the archive the record names and writes its OpenStatus. Null when it did not open.
@@ -20,7 +21,8 @@ public:
 
     std::int32_t ReadHeader(TAceEntryHeader& header);
     std::int32_t ProcessFile(std::int32_t operation, const char* destination);
-    void SetPassword(std::string password) { password_ = std::move(password); }
+    // For the entries processed from now on; the reader keeps (and wipes) its own copy.
+    void SetPassword(std::string_view password) { reader_->SetPassword(password); }
 
 private:
     EngineArchive(TAceVolumeProc volumeProc, TAceDataProc dataProc) : volumeProc_(volumeProc), dataProc_(dataProc) {}
@@ -34,8 +36,6 @@ private:
     std::unique_ptr<kuv::ace::Archive> reader_;
     std::unique_ptr<kuv::ace::Extractor> extractor_;
     std::string extractorDestination_;
-    // Kept for entries it could decrypt; this engine reports encrypted entries as such.
-    std::string password_;
     bool stoppedByCaller_ = false;
 };
 

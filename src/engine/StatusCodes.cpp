@@ -27,10 +27,12 @@ std::int32_t ProcessCodeFor(ErrorCode code, bool stoppedByCaller) {
     case ErrorCode::CannotOpen:
     case ErrorCode::UnsafePath: return ACE_PROCESS_OPEN_ERROR;
     case ErrorCode::ReadError: return ACE_PROCESS_READ_ERROR;
-    // Damaged packed data or a broken header of a later volume fails the entry's check like a bad CRC.
+    // Damaged packed data, a broken header of a later volume or a wrong password fails the entry's
+    // check like a bad CRC.
     case ErrorCode::CrcError:
     case ErrorCode::DamagedData:
-    case ErrorCode::DamagedHeader: return ACE_PROCESS_CRC_ERROR;
+    case ErrorCode::DamagedHeader:
+    case ErrorCode::WrongPassword: return ACE_PROCESS_CRC_ERROR;
     case ErrorCode::Encrypted: return ACE_PROCESS_ENCRYPTED;
     // A compression type that no ACE version defines, or a file in place of the next volume that is
     // not the next volume of this archive.

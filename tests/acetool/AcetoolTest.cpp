@@ -2,6 +2,7 @@
 // sample archive extracted, the help and the manual page against each other, and the detailed
 // and JSON listings.
 #include "../ace/ArchiveBuilder.h"
+#include "../ace/EncryptedEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kuv::ace::testing;
 namespace fs = std::filesystem;
@@ -106,6 +110,8 @@ TEST_F(AcetoolCommand, GivesEachKindOfFailureItsOwnExitCodeAndOneLine) {
         {"t " + (dir_ / "damaged.ace").string(), 5, "d.txt: CRC error"},
         {"t " + (dir_ / "alone.ace").string(), 6, "missing volume"},
         {"t " + (dir_ / "secret.ace").string(), 7, "s.txt is encrypted"},
+        {"t -p wrong " + (dir_ / "secret.ace").string(), 9,
+         "s.txt: wrong password or damaged encrypted entry"},
         {"x " + Sample.string() + " " + (dir_ / "blocker" / "out").string(), 8, "cannot create"},
         {"l --bogus " + Sample.string(), 2, "unknown option --bogus"},
         {"l -z " + Sample.string(), 2, "unknown option -z"},
@@ -299,6 +305,116 @@ TEST_F(AcetoolCommand, JsonListingIsValidJsonWithTheDetailsOfTheDetailedOne) {
             EXPECT_NE(std::find(values.begin(), values.end(), value), values.end()) << value << " is not in\n"
                                                                                     << parsed.output;
     }
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(AcetoolCommand, TakesThePasswordFromEachOptionAndLeavesNoFileWhenItIsWrong) {
+    const std::string password = "Opal-7 tide";
+    WriteFile(dir_ / "secret.ace", ArchiveBuilder()
+                                       .Add(EncryptedStoredFile("s.txt", "the hidden text", password))
+                                       .Add(StoredFile("plain.txt", "open"))
+                                       .bytes());
+    const std::string archive = (dir_ / "secret.ace").string();
+    std::ofstream(dir_ / "right.txt") << password << "\n";
+    std::ofstream(dir_ / "wrong.txt") << "Opal-7 tidE\r\n";
+    const struct {
+        std::string options;
+        int exitCode;
+    } cases[] = {
+        {"--password '" + password + "'", 0},
+        {"'--password=" + password + "'", 0},
+        {"-p '" + password + "'", 0},
+        {"--password-file " + (dir_ / "right.txt").string(), 0},
+        {"--password-file " + (dir_ / "wrong.txt").string(), 9},
+        {"-p 'Opal-7 tid'", 9},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        for (const std::string command : {"t", "x"}) {
+            const fs::path out = dir_ / ("out" + std::to_string(run++));
+            // Options may come before or after the archive.
+            const std::string arguments = command == "t"
+                                              ? "t " + c.options + " " + archive
+                                              : "x " + archive + " " + out.string() + " " + c.options;
+            const ToolRun result = RunAcetool(arguments);
+            EXPECT_EQ(result.exitCode, c.exitCode) << arguments << "\n" << result.output;
+            EXPECT_EQ(result.output.find("Opal"), std::string::npos)
+                << "the password shows: " << result.output;
+            if (c.exitCode == 9) {
+                EXPECT_NE(result.output.find("acetool: s.txt: wrong password or damaged encrypted entry"),
+                          std::string::npos)
+                    << result.output;
+            }
+            if (command != "x") continue;
+            // The other entry extracts either way; the encrypted one only when right, never in part.
+            EXPECT_EQ(ReadText(out / "plain.txt"), "open") << arguments;
+            if (c.exitCode == 0) {
+                EXPECT_EQ(ReadText(out / "s.txt"), "the hidden text") << arguments;
+            } else {
+                EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1)
+                    << arguments;
+            }
+        }
+    }
+    EXPECT_EQ(RunAcetool("t " + archive + " --password").exitCode, 2);
+    EXPECT_EQ(RunAcetool("t " + archive + " --password-file " + (dir_ / "absent").string()).exitCode, 3);
+}
+
+// Runs acetool on a pseudo-terminal, answering `answer` to a password prompt when one comes.
+ToolRun RunOnTerminal(const std::vector<std::string>& arguments, const std::string& answer) {
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        std::vector<char*> argv{const_cast<char*>(AcetoolPath.c_str())};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ToolRun run{-1, ""};
+    bool answered = false;
+    // The wait only guards against a hang; the run takes a fraction of it.
+    pollfd wait{terminal, POLLIN, 0};
+    while (::poll(&wait, 1, 60000) > 0) {
+        char buffer[1024];
+        const ssize_t count = ::read(terminal, buffer, sizeof buffer);
+        if (count <= 0) break; // EIO once the program has ended
+        run.output.append(buffer, static_cast<size_t>(count));
+        if (!answered && run.output.find("password for ") != std::string::npos) {
+            const std::string line = answer + "\n";
+            EXPECT_EQ(::write(terminal, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+            answered = true;
+        }
+    }
+    ::close(terminal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST_F(AcetoolCommand, AsksForAMissingPasswordOnATerminalWithoutEcho) {
+    WriteFile(dir_ / "secret.ace",
+              ArchiveBuilder().Add(EncryptedStoredFile("s.txt", "hidden", "Quartz9")).bytes());
+    const ToolRun asked =
+        RunOnTerminal({"x", (dir_ / "secret.ace").string(), (dir_ / "out").string()}, "Quartz9");
+    EXPECT_EQ(asked.exitCode, 0) << asked.output;
+    EXPECT_NE(asked.output.find("password for "), std::string::npos) << asked.output;
+    EXPECT_EQ(asked.output.find("Quartz9"), std::string::npos) << "the answer was echoed: " << asked.output;
+    EXPECT_EQ(ReadText(dir_ / "out" / "s.txt"), "hidden");
+
+    const ToolRun wrong = RunOnTerminal({"t", (dir_ / "secret.ace").string()}, "quartz9");
+    EXPECT_EQ(wrong.exitCode, 9) << wrong.output;
+
+    // Nothing is asked for an archive without encrypted entries, nor when a password was given.
+    const ToolRun plain = RunOnTerminal({"t", Sample.string()}, "unused");
+    EXPECT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_EQ(plain.output.find("password"), std::string::npos) << plain.output;
+    const ToolRun given = RunOnTerminal({"t", "-p", "Quartz9", (dir_ / "secret.ace").string()}, "unused");
+    EXPECT_EQ(given.exitCode, 0) << given.output;
+    EXPECT_EQ(given.output.find("password for"), std::string::npos) << given.output;
 }
 
 } // namespace

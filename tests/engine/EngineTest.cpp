@@ -1,5 +1,6 @@
 #include "StagedEngine.h"
 #include "TestArchives.h"
+#include "ace/EncryptedEntry.h"
 
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testarchives;
 using kuv::ace::testing::Directory;
+using kuv::ace::testing::EncryptedStoredFile;
 using kuv::ace::testing::StoredFile;
 
 // What the engine's callbacks were told. The callbacks carry no context, so one recorder is current.
@@ -245,13 +247,36 @@ TEST_F(EngineTest, DamagedAndEncryptedEntriesFailAlone) {
     FileBlock encrypted = StoredFile("secret", "12345678");
     encrypted.flags |= 0x4000;
     WriteArchive(work.slashed() + "set.ace", {damaged, encrypted, StoredFile("fine", "ok")});
+    // Without a password, as the installer runs it, an encrypted entry is reported as such.
     TAceHandle handle = Open(work.slashed() + "set.ace");
-    ASSERT_EQ(engine.setPassword()(handle, "password"), 0);
     TAceEntryHeader header;
     std::vector<int> codes;
     while (ReadHeader(handle, header) == 0) codes.push_back(Process(handle));
     EXPECT_EQ(codes, (std::vector<int>{ACE_PROCESS_CRC_ERROR, ACE_PROCESS_ENCRYPTED, 0}));
     EXPECT_EQ(Listing(), std::vector<std::string>{"fine"});
+    engine.api().CloseArchive(handle);
+}
+
+TEST_F(EngineTest, EachProcessFileUsesThePasswordSetLast) {
+    WriteArchive(work.slashed() + "set.ace",
+                 {EncryptedStoredFile("one", "first secret", "alpha"),
+                  EncryptedStoredFile("two", "second", "beta"), EncryptedStoredFile("three", "third", "beta"),
+                  EncryptedStoredFile("four", "fourth", "beta")});
+    TAceHandle handle = Open(work.slashed() + "set.ace");
+    TAceEntryHeader header;
+    // A password per entry: the right one, a wrong one, the right one again, then none.
+    const char* const passwords[] = {"alpha", "alpha", "beta", nullptr};
+    std::vector<int> codes;
+    for (const char* password : passwords) {
+        ASSERT_EQ(ReadHeader(handle, header), 0);
+        ASSERT_EQ(engine.setPassword()(handle, password), 0);
+        codes.push_back(Process(handle));
+    }
+    EXPECT_EQ(codes, (std::vector<int>{0, ACE_PROCESS_CRC_ERROR, 0, ACE_PROCESS_ENCRYPTED}));
+    // The wrong password leaves no file, not even a partial or temporary one.
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"one", "three"}));
+    EXPECT_EQ(ReadText(Out("one")), "first secret");
+    EXPECT_EQ(ReadText(Out("three")), "third");
     engine.api().CloseArchive(handle);
 }
 

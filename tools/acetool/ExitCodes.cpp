@@ -21,6 +21,8 @@ int ExitCodeFor(ErrorCode code) {
         return VolumeMissing;
     case ErrorCode::Encrypted:
         return EncryptedEntry;
+    case ErrorCode::WrongPassword:
+        return WrongPassword;
     case ErrorCode::WriteError:
     case ErrorCode::DiskFull:
         return CannotWrite;

@@ -14,6 +14,7 @@ enum ExitCode {
     VolumeMissing = 6,
     EncryptedEntry = 7,
     CannotWrite = 8,
+    WrongPassword = 9,
 };
 
 int ExitCodeFor(ace::ErrorCode code);

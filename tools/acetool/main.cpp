@@ -4,6 +4,7 @@
 #include "Create.h"
 #include "ExitCodes.h"
 #include "Listing.h"
+#include "Password.h"
 
 #include "ace/Archive.h"
 #include "ace/Extractor.h"
@@ -57,13 +58,15 @@ private:
 };
 
 // Tests or extracts every entry; the first failure decides the exit code, later entries go on.
-int Process(Archive& archive, Progress& progress, Extractor* extractor) {
+int Process(Archive& archive, Progress& progress, Extractor* extractor, kuv::acetool::Password& password,
+            const char* archivePath) {
     int exitCode = Success;
     unsigned count = 0, failed = 0;
     std::string lastMessage;
     EntryInfo entry;
     Result result;
     while ((result = archive.ReadHeader(entry)).ok()) {
+        password.Supply(archive, entry, archivePath);
         progress.Begin(entry);
         const Result done = extractor ? extractor->Extract(archive) : archive.Test();
         progress.End();
@@ -91,6 +94,8 @@ int Process(Archive& archive, Progress& progress, Extractor* extractor) {
 
 int Decode(const CommandDescription& command, std::span<char* const> arguments) {
     std::vector<std::string> operands;
+    kuv::acetool::Password password;
+    Result passwordFile = Result::Success();
     ParseOutcome outcome;
     const Result parsed = ParseArguments(
         command, arguments,
@@ -101,9 +106,11 @@ int Decode(const CommandDescription& command, std::span<char* const> arguments) 
             }
             switch (DecodeOption(option->id)) {
             case DecodeOption::Password:
+                password.Take(const_cast<char*>(value));
+                break;
             case DecodeOption::PasswordFile:
-                return Result::Error(ErrorCode::BadUsage, std::string("--") + option->longName +
-                                                              ": this build cannot decrypt entries");
+                passwordFile = password.ReadFile(value);
+                return passwordFile;
             case DecodeOption::Help:
                 break; // the parser shows the help
             }
@@ -111,6 +118,10 @@ int Decode(const CommandDescription& command, std::span<char* const> arguments) 
         },
         outcome);
     if (parsed.ok() && outcome == ParseOutcome::HelpShown) return Success;
+    if (!passwordFile.ok()) {
+        Report(passwordFile);
+        return ExitCodeFor(passwordFile.code);
+    }
     const size_t mostOperands = command.name == std::string_view("x") ? 2 : 1;
     if (!parsed.ok() || operands.empty() || operands.size() > mostOperands) {
         if (!parsed.ok()) Report(parsed);
@@ -125,14 +136,15 @@ int Decode(const CommandDescription& command, std::span<char* const> arguments) 
         Report(opened);
         return ExitCodeFor(opened.code);
     }
-    if (command.name == std::string_view("t")) return Process(*archive, progress, nullptr);
+    const char* archivePath = operands[0].c_str();
+    if (command.name == std::string_view("t")) return Process(*archive, progress, nullptr, password, archivePath);
     std::unique_ptr<Extractor> extractor;
     const Result ready = Extractor::Open(operands.size() == 2 ? operands[1] : ".", extractor);
     if (!ready.ok()) {
         Report(ready);
         return ExitCodeFor(ready.code);
     }
-    return Process(*archive, progress, extractor.get());
+    return Process(*archive, progress, extractor.get(), password, archivePath);
 }
 
 } // namespace
