@@ -305,9 +305,6 @@ TEST_F(AcetoolCommand, JsonListingIsValidJsonWithTheDetailsOfTheDetailedOne) {
             EXPECT_NE(std::find(values.begin(), values.end(), value), values.end()) << value << " is not in\n"
                                                                                     << parsed.output;
     }
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST_F(AcetoolCommand, TakesThePasswordFromEachOptionAndLeavesNoFileWhenItIsWrong) {
