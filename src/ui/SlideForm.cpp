@@ -6,6 +6,7 @@
 #include "toolkit/base/ClassInfo.h"
 #include "toolkit/base/PropertyTable.h"
 #include "toolkit/base/Timer.h"
+#include "toolkit/canvas/JPEGImage.h"
 #include "toolkit/platform/TempDirectory.h"
 #include "toolkit/widgets/Image.h"
 
@@ -32,10 +33,16 @@ const TClassInfo& TSlideForm::StaticClassInfo() {
 void TSlideForm::FormCreate(TObject*) {
     const std::optional<std::string> tempDir = platform::TempDirectory();
     if (!tempDir || FPictureFile.empty()) return;
+    TPicture& picture = Picture()->Picture();
     try {
-        Picture()->Picture().LoadFromFile(*tempDir + FPictureFile);
+        picture.LoadFromFile(*tempDir + FPictureFile);
+        // Loading reads no more than the header: decoding the whole picture now turns data damaged
+        // past it into a missing picture here, rather than an error at every paint.
+        if (auto* jpeg = dynamic_cast<TJPEGImage*>(picture.Graphic())) jpeg->DIBNeeded();
+        if (picture.Graphic() && picture.Graphic()->Empty()) picture.SetGraphic(nullptr);
     } catch (const std::exception&) {
         // The slide stays empty and shows its own colour.
+        picture.SetGraphic(nullptr);
     }
 }
 

@@ -21,8 +21,9 @@ public:
     // The slide's image control (named Slide1 in TSlide1, Slide in the others).
     virtual toolkit::TImage* Picture() const = 0;
 
-    // Slides 1 to 3: loads the picture from the temporary directory; a missing or bad file leaves
-    // the slide empty, without a message.
+    // Slides 1 to 3: loads and decodes the picture from the temporary directory; a file that is
+    // missing, empty or does not decode leaves the slide empty, without a message. A picture that
+    // decodes with warnings (data that ends early) shows as far as it decoded.
     void FormCreate(toolkit::TObject* sender);
     void FormShow(toolkit::TObject* sender);
     void Timer1Timer(toolkit::TObject* sender);

@@ -145,6 +145,129 @@ TEST_F(InstallerCoreTest, BlanksAroundTheVolumeCountAreDropped) {
     core.FormClose();
 }
 
+// Bytes of no format at all, the same on every run.
+std::string Noise(std::size_t size) {
+    std::string noise;
+    std::uint32_t state = 2463534242u;
+    for (std::size_t i = 0; i < size; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        noise.push_back(static_cast<char>(state >> 24));
+    }
+    return noise;
+}
+
+// One release whose content is damaged in one way, with what start-up reads from it and what an
+// install of kv.ace (one volume, lying beside the program) then reports.
+struct DamagedReleaseCase {
+    const char* name;
+    std::string ini;
+    std::string module = "not really a module";
+    std::string picture = std::string(1500, 'p'); // each of the three
+    std::string archiveFileName = "kv.ace";
+    std::string installDirectory = "Default";
+    std::string numberOfZips = "1";
+    int totalProgress = 100; // after the install; -1: the gauge was never set
+};
+
+const char* const IniWithoutArchive = "[KUV_INSTALLER]\r\nInstall_Directory=Default\r\nNumber_Of_Zips=1";
+const char* const IniWithoutDirectory = "[KUV_INSTALLER]\r\nArchive_FileName=kv.ace\r\nNumber_Of_Zips=1";
+const char* const IniWithoutCount = "[KUV_INSTALLER]\r\nInstall_Directory=Default\r\nArchive_FileName=kv.ace";
+const char* const OneVolumeIni =
+    "[KUV_INSTALLER]\r\nInstall_Directory=Default\r\nArchive_FileName=kv.ace\r\nNumber_Of_Zips=1";
+
+std::string IniWithCount(const std::string& count) {
+    return "[KUV_INSTALLER]\r\nInstall_Directory=Default\r\nArchive_FileName=kv.ace\r\nNumber_Of_Zips=" +
+           count;
+}
+
+class DamagedReleaseTest : public InstallerCoreTest,
+                           public testing::WithParamInterface<DamagedReleaseCase> {};
+
+// Start-up shows nothing, whatever the content; what is missing reads "ERROR"; the install reports
+// through its usual tables; the close removes everything.
+TEST_P(DamagedReleaseTest, StartUpGoesOnAndTheInstallReportsThroughItsTables) {
+    const DamagedReleaseCase& c = GetParam();
+    core::InstallerCore core(
+        window, WriteProgram(MakeSetupPackage(work.path() / "spool.ace", {{"kuv.ini", c.ini},
+                                                                          {"KUV1.jpg", c.picture},
+                                                                          {"KUV2.jpg", c.picture},
+                                                                          {"KUV3.jpg", c.picture},
+                                                                          {"kuv.xm", c.module}})));
+    core.FormCreate();
+    EXPECT_TRUE(window.messages.empty()) << window.Texts().front();
+    EXPECT_EQ(core.ArchiveFileName(), c.archiveFileName);
+    EXPECT_EQ(core.InstallDirectory(), c.installDirectory);
+    EXPECT_EQ(core.NumberOfZips(), c.numberOfZips);
+    EXPECT_EQ(window.chooseDir, home.string() + "/Games/" + c.installDirectory);
+    EXPECT_TRUE(core.MusicLoaded());
+    for (const char* picture : {"KUV1.jpg", "KUV2.jpg", "KUV3.jpg"})
+        EXPECT_EQ(FileText(core.TempDir() + picture), c.picture) << picture;
+
+    WriteFileBytes(work.path() / "kv.ace",
+                   MakeSetupPackage(work.path() / "spool.ace", {{"data.txt", "hello"}}));
+    core.Nextbut3Click();
+    const std::string expected =
+        c.archiveFileName == "kv.ace"
+            ? "Extraction successful\r\rRemember, if you like this release please buy it!"
+            : "File " + work.slashed() + c.archiveFileName + " not found";
+    EXPECT_EQ(window.Texts(), std::vector<std::string>{expected});
+    EXPECT_EQ(window.returnsToStart, 1);
+    EXPECT_EQ(window.totalProgress, c.archiveFileName == "kv.ace" ? c.totalProgress : -1);
+    if (c.archiveFileName == "kv.ace") {
+        EXPECT_EQ(FileText(window.chooseDir + "/data.txt"), "hello");
+    }
+
+    const std::string tempDirOfRun = core.TempDir();
+    core.FormClose();
+    EXPECT_TRUE(core.Closed());
+    for (const auto& name : Unpacked) EXPECT_FALSE(fs::exists(tempDirOfRun + name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, DamagedReleaseTest,
+    testing::Values(
+        DamagedReleaseCase{.name = "IniOfNoise",
+                           .ini = Noise(3000),
+                           .archiveFileName = "ERROR",
+                           .installDirectory = "ERROR",
+                           .numberOfZips = "ERROR"},
+        DamagedReleaseCase{.name = "IniOfZeroBytes",
+                           .ini = "",
+                           .archiveFileName = "ERROR",
+                           .installDirectory = "ERROR",
+                           .numberOfZips = "ERROR"},
+        DamagedReleaseCase{
+            .name = "WithoutArchiveFileName", .ini = IniWithoutArchive, .archiveFileName = "ERROR"},
+        DamagedReleaseCase{
+            .name = "WithoutInstallDirectory", .ini = IniWithoutDirectory, .installDirectory = "ERROR"},
+        // Without a usable volume total the gauge is left as it was.
+        DamagedReleaseCase{.name = "WithoutNumberOfZips",
+                           .ini = IniWithoutCount,
+                           .numberOfZips = "ERROR",
+                           .totalProgress = -1},
+        DamagedReleaseCase{
+            .name = "NumberOfZipsZero", .ini = IniWithCount("0"), .numberOfZips = "0", .totalProgress = -1},
+        DamagedReleaseCase{.name = "NumberOfZipsNegative",
+                           .ini = IniWithCount("-4"),
+                           .numberOfZips = "-4",
+                           .totalProgress = -1},
+        DamagedReleaseCase{.name = "NumberOfZipsNotANumber",
+                           .ini = IniWithCount("forty-four"),
+                           .numberOfZips = "forty-four",
+                           .totalProgress = -1},
+        DamagedReleaseCase{.name = "NumberOfZipsTooLarge",
+                           .ini = IniWithCount("99999999999"),
+                           .numberOfZips = "99999999999",
+                           .totalProgress = -1},
+        DamagedReleaseCase{
+            .name = "NumberOfZipsTwo", .ini = IniWithCount("2"), .numberOfZips = "2", .totalProgress = 50},
+        DamagedReleaseCase{.name = "ModuleOfNoise", .ini = OneVolumeIni, .module = Noise(5000)},
+        DamagedReleaseCase{.name = "ModuleOfZeroBytes", .ini = OneVolumeIni, .module = ""},
+        DamagedReleaseCase{.name = "PicturesOfZeroBytes", .ini = OneVolumeIni, .picture = ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(InstallerCoreTest, PackageOffsetInsideTheProgramIsReportedAsNotAnArchive) {
     auto source = ReleaseProgram();
     source.location.offsetText = "0000100";

@@ -142,5 +142,29 @@ TEST_F(PaintTest, ErrorInPaintGoesToTheErrorBoxAndOtherWindowsStillPaint) {
     EXPECT_EQ(PixelAt(*Form, 25, 25), Green);
 }
 
+// Beneath its siblings, a window whose painting raises keeps neither the windows above it from
+// painting nor the frame from reaching the screen; the error is reported once.
+TEST_F(PaintTest, ErrorInALowerWindowStillPaintsTheOthersAndPresentsTheFrame) {
+    struct TFaulty : TCustomControl {
+        using TCustomControl::TCustomControl;
+        void Paint() override { throw Exception("paint failed"); }
+    };
+    auto* faulty = new TFaulty(Form);
+    faulty->SetBounds(0, 0, 200, 100);
+    faulty->SetParent(Form);
+    Form->SendToBack(*faulty);
+    Low->SetColor(clLime);
+    High->SetColor(clYellow);
+    const int presents = Window().PresentCount;
+    App->ProcessMessages();
+    ASSERT_EQ(Dialogs->Shown.size(), 1u);
+    EXPECT_EQ(Dialogs->Shown[0].Text, "paint failed");
+    EXPECT_EQ(PixelAt(*Form, 25, 25), Green);
+    EXPECT_EQ(PixelAt(*Form, 75, 75), Yellow);
+    EXPECT_EQ(Window().PresentCount, presents + 1);
+    EXPECT_TRUE(Window().LastPresented.Contains({25, 25}));
+    EXPECT_TRUE(Window().LastPresented.Contains({75, 75}));
+}
+
 } // namespace
 } // namespace toolkit::testing

@@ -141,6 +141,64 @@ TEST_F(FormSlideTest, NoFormOrTheCurrentFormIsDropped) {
     EXPECT_EQ(Slide->CurrentForm(), Previous);
 }
 
+// Where the change of forms meets an error.
+enum class TFailure { OutgoingPaint, IncomingPaint, IncomingShow };
+
+class FormSlideFailureTest : public FormSlideTest, public ::testing::WithParamInterface<TFailure> {};
+
+// The error reaches the caller once, after the change is complete: the container never sticks on a
+// form it cannot draw, and the next ShowForm is not dropped.
+TEST_P(FormSlideFailureTest, TheChangeCompletesAndTheErrorFollowsIt) {
+    const TNotifyEvent raise([](TObject*) { throw Exception("form failed"); });
+    switch (GetParam()) {
+    case TFailure::OutgoingPaint:
+        Previous->OnPaint = raise;
+        break;
+    case TFailure::IncomingPaint:
+        Incoming->OnPaint = raise;
+        break;
+    case TFailure::IncomingShow:
+        Incoming->OnShow = raise;
+        break;
+    }
+    try {
+        Slide->ShowForm(Incoming);
+        ADD_FAILURE() << "the error was lost";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "form failed");
+    }
+    EXPECT_EQ(Slide->CurrentForm(), Incoming);
+    EXPECT_TRUE(Incoming->Visible());
+    EXPECT_EQ(Incoming->BoundsRect(), (TRect{0, 0, SlideWidth, SlideHeight}));
+    EXPECT_FALSE(Previous->Visible());
+    EXPECT_EQ(Previous->Parent(), nullptr);
+    EXPECT_FALSE(Slide->Running());
+    EXPECT_EQ(Slide->View(), nullptr);
+
+    TForm& third = MakeSlideForm("Third");
+    bool thirdShown = false;
+    third.OnShow = TNotifyEvent([&](TObject*) { thirdShown = true; });
+    Incoming->OnPaint = TNotifyEvent();
+    Slide->ShowForm(&third);
+    EXPECT_TRUE(thirdShown);
+    EXPECT_EQ(Slide->CurrentForm(), &third);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FormSlideFailureTest,
+                         ::testing::Values(TFailure::OutgoingPaint, TFailure::IncomingPaint,
+                                           TFailure::IncomingShow),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case TFailure::OutgoingPaint:
+                                 return "OutgoingPaint";
+                             case TFailure::IncomingPaint:
+                                 return "IncomingPaint";
+                             case TFailure::IncomingShow:
+                                 return "IncomingShow";
+                             }
+                             return "";
+                         });
+
 TEST_F(FormSlideTest, SlideEffectIsStoredByName) {
     auto& root = *new TForm(App.get());
     root.SetName("Holder");

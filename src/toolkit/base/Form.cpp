@@ -204,15 +204,18 @@ bool TForm::PaintPending() {
     }
     FPainting = true;
     TRegion painted;
+    std::exception_ptr failure;
     try {
         TCanvas canvas(FFrame->Pixels());
-        painted = PaintInvalid(*this, canvas);
+        painted = PaintInvalid(*this, canvas, failure);
     } catch (...) {
         FPainting = false;
         throw;
     }
     FPainting = false;
+    // What did paint reaches the screen also when a window raised.
     if (!painted.IsEmpty()) FWindow->Present(*FFrame, painted);
+    if (failure) std::rethrow_exception(failure);
     return !painted.IsEmpty();
 }
 

@@ -49,7 +49,8 @@ void ClearTree(TWinControl& control) {
         if (auto* windowed = dynamic_cast<TWinControl*>(child)) ClearTree(*windowed);
 }
 
-void PaintTree(TWinControl& control, TPoint offset, const TRegion& visible, TCanvas& canvas, TRegion& painted) {
+void PaintTree(TWinControl& control, TPoint offset, const TRegion& visible, TCanvas& canvas, TRegion& painted,
+               std::exception_ptr& failure) {
     if (visible.IsEmpty()) {
         ClearTree(control);
         return;
@@ -68,20 +69,24 @@ void PaintTree(TWinControl& control, TPoint offset, const TRegion& visible, TCan
             canvas.SetClipRegion(clip);
             canvas.SetOrigin({-offset.X, -offset.Y});
             painted.Union(clip);
-            control.PaintWindow(canvas);
+            try {
+                control.PaintWindow(canvas);
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+            }
         }
     }
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         PaintTree(*it->Control, {offset.X + it->Control->Left(), offset.Y + it->Control->Top()}, it->Visible,
-                  canvas, painted);
+                  canvas, painted, failure);
 }
 
 } // namespace
 
-TRegion PaintInvalid(TWinControl& root, TCanvas& canvas) {
+TRegion PaintInvalid(TWinControl& root, TCanvas& canvas, std::exception_ptr& failure) {
     TRegion painted;
     canvas.ResetClip();
-    PaintTree(root, {0, 0}, OwnArea(root, {0, 0}), canvas, painted);
+    PaintTree(root, {0, 0}, OwnArea(root, {0, 0}), canvas, painted, failure);
     canvas.ResetClip();
     canvas.SetOrigin({0, 0});
     return painted;

@@ -1,4 +1,6 @@
 #pragma once
+#include <exception>
+
 #include "toolkit/canvas/Canvas.h"
 #include "toolkit/canvas/Region.h"
 
@@ -10,8 +12,9 @@ class TWinControl;
 // top-level form's framebuffer. Each window paints only its visible region: its rectangle and
 // shape, less the windowed siblings above it and less its own windowed children, inside what its
 // parents leave visible. Non-windowed children paint with their parent. Returns the painted area
-// in the form's client coordinates; the invalid regions are cleared.
-TRegion PaintInvalid(TWinControl& root, TCanvas& canvas);
+// in the form's client coordinates; the invalid regions are cleared. A window whose painting
+// raises keeps none of the others from painting: the first error is left in `failure`.
+TRegion PaintInvalid(TWinControl& root, TCanvas& canvas, std::exception_ptr& failure);
 
 // Marks every windowed control under `root` wholly invalid (a new framebuffer).
 void InvalidateTree(TWinControl& root);

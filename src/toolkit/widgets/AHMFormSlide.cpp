@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "toolkit/base/Application.h"
 #include "toolkit/base/PropertyTable.h"
@@ -15,6 +16,12 @@ std::vector<std::string> EffectNames() {
     names[static_cast<int>(TAHMSlideeffects::efNone)] = "efNone";
     names[static_cast<int>(TAHMSlideeffects::efDripVertical)] = "efDripVertical";
     return names;
+}
+
+// Paints the form onto the picture over what it holds; what was painted before an error stays.
+void PaintOnto(TDibSection& picture, TForm& form) {
+    TCanvas canvas(picture.Pixels());
+    form.PaintTo(canvas, 0, 0);
 }
 
 void CopyRow(const TDibSection& from, int fromRow, const TDibSection& to, int toRow) {
@@ -56,62 +63,73 @@ void TAHMFormSlide::ControlsChanged() {
     }
 }
 
-std::unique_ptr<TDibSection> TAHMFormSlide::Snapshot(TForm& form) const {
+std::unique_ptr<TDibSection> TAHMFormSlide::Face() const {
     auto picture = TDibSection::Create(Width(), Height());
     if (!picture) throw Exception("Slide container too large for a transition");
-    TCanvas canvas(picture->Pixels());
-    form.PaintTo(canvas, 0, 0);
+    TCanvas face(picture->Pixels());
+    face.Brush().Color = Color() == clNone ? clBlack : Color();
+    face.FillRect(ClientRect());
     return picture;
 }
 
 void TAHMFormSlide::ShowForm(TForm* form) {
     if (!form || form == FCurrent || FRunning || Width() <= 0 || Height() <= 0) return;
+    // Whatever a form's paint or the transition raises, the change of forms is completed, so that
+    // the container never sticks on a form it cannot draw. The first error goes on to the caller
+    // once the change is done.
+    std::exception_ptr failure;
+    const auto attempt = [&failure](const auto& step) {
+        try {
+            step();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    const auto finish = [&failure] {
+        if (failure) std::rethrow_exception(failure);
+    };
+
     FRunning = true;
     const std::shared_ptr<bool> alive = FAlive;
-    try {
-        const TPoint screen = Application ? Application->Backend().ScreenSize() : TPoint{Width(), Height()};
-        // The outgoing form's picture stays in sight while the new one comes in over it; without
-        // one the container's own face is where the transition starts.
-        TForm* previous = FCurrent;
-        TWinControl* previousParent = FCurrentParent;
-        if (previous) {
-            FView = Snapshot(*previous);
-            previous->SetLeft(previous->Left() + screen.X);
-        } else {
-            FView = TDibSection::Create(Width(), Height());
-            if (!FView) throw Exception("Slide container too large for a transition");
-            TCanvas face(FView->Pixels());
-            face.Brush().Color = Color() == clNone ? clBlack : Color();
-            face.FillRect(ClientRect());
-        }
-        Invalidate();
+    const TPoint screen = Application ? Application->Backend().ScreenSize() : TPoint{Width(), Height()};
+    // The outgoing form's picture stays in sight while the new one comes in over it; without one,
+    // or where it cannot be drawn, the container's own face is where the transition starts.
+    TForm* previous = FCurrent;
+    TWinControl* previousParent = FCurrentParent;
+    attempt([&] { FView = Face(); });
+    if (previous) {
+        if (FView) attempt([&] { PaintOnto(*FView, *previous); });
+        previous->SetLeft(previous->Left() + screen.X);
+    }
+    Invalidate();
 
-        FCurrentParent = form->Parent();
-        FCurrent = form;
-        form->SetBorderStyle(TBorderStyle::bsNone);
-        form->SetBounds(screen.X, screen.Y, Width(), Height());
-        form->SetParent(this);
-        form->Show();
+    FCurrentParent = form->Parent();
+    FCurrent = form;
+    form->SetBorderStyle(TBorderStyle::bsNone);
+    form->SetBounds(screen.X, screen.Y, Width(), Height());
+    form->SetParent(this);
+    attempt([&] { form->Show(); });
 
-        if (FSlideEffect == TAHMSlideeffects::efDripVertical && FCurrent == form) {
-            const auto incoming = Snapshot(*form);
-            if (!DripVertical(*incoming)) return;
+    if (FSlideEffect == TAHMSlideeffects::efDripVertical && FCurrent == form && FView) {
+        std::unique_ptr<TDibSection> incoming;
+        attempt([&] {
+            incoming = Face();
+            PaintOnto(*incoming, *form);
+        });
+        if (incoming && !DripVertical(*incoming)) {
+            finish(); // the container went away meanwhile
+            return;
         }
-        if (FCurrent == form) form->SetBounds(0, 0, Width(), Height());
-        if (previous && HasChild(previous)) {
-            previous->Hide();
-            previous->SetParent(previousParent);
-        }
-    } catch (...) {
-        if (*alive) {
-            FRunning = false;
-            FView.reset();
-        }
-        throw;
+    }
+    if (FCurrent == form) form->SetBounds(0, 0, Width(), Height());
+    if (previous && HasChild(previous)) {
+        attempt([&] { previous->Hide(); });
+        previous->SetParent(previousParent);
     }
     FRunning = false;
     FView.reset();
     Invalidate();
+    finish();
 }
 
 bool TAHMFormSlide::DripVertical(const TDibSection& incoming) {

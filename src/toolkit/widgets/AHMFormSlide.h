@@ -32,7 +32,9 @@ public:
     const TDibSection* View() const { return FView.get(); }
 
     // Brings `form` in with the current SlideEffect. Pending messages are handled during the
-    // transition; a request made meanwhile, for none or for the current form is dropped.
+    // transition; a request made meanwhile, for none or for the current form is dropped. An error
+    // raised by painting either form or by its OnShow is raised again once `form` is current and
+    // the previous form has gone back.
     void ShowForm(TForm* form);
 
 protected:
@@ -40,7 +42,8 @@ protected:
     void ControlsChanged() override;
 
 private:
-    std::unique_ptr<TDibSection> Snapshot(TForm& form) const;
+    // A picture of the container's size filled with its colour.
+    std::unique_ptr<TDibSection> Face() const;
     // Runs the drip from FView to `incoming`; false when the container went away meanwhile.
     bool DripVertical(const TDibSection& incoming);
     bool HasChild(const TControl* control) const;
