@@ -40,7 +40,9 @@ std::int32_t EngineArchive::ReadHeader(TAceEntryHeader& header) {
     kuv::ace::EntryInfo entry;
     kuv::ace::Result result = reader_->ReadHeader(entry);
     header = TAceEntryHeader{};
+    headerEntrySize_ = 0;
     if (!result.ok()) return HeaderCodeFor(result.code, stoppedByCaller_);
+    headerEntrySize_ = entry.size;
     CopyName(entry.volumePath, header.VolumeName);
     CopyName(entry.name, header.EntryName);
     // Sizes beyond the 32-bit field are reported as its largest value.
@@ -58,6 +60,7 @@ std::int32_t EngineArchive::ProcessFile(std::int32_t operation, const char* dest
         if (!opened.ok()) return ProcessCodeFor(opened.code, false);
         extractorDestination_ = destination;
     }
+    dataReports_.StartEntry(headerEntrySize_);
     kuv::ace::Result result = extractor_->Extract(*reader_);
     return ProcessCodeFor(result.code, stoppedByCaller_);
 }
@@ -65,15 +68,18 @@ std::int32_t EngineArchive::ProcessFile(std::int32_t operation, const char* dest
 Verdict EngineArchive::OnData(std::span<const uint8_t> bytes) {
     if (dataProc_ == nullptr) return Verdict::Continue;
     // Reported in pieces that fit the callback's 32-bit count.
-    while (!bytes.empty()) {
-        std::size_t count = std::min<std::size_t>(bytes.size(), INT32_MAX);
-        if (dataProc_(bytes.data(), static_cast<std::int32_t>(count)) == 0) return Verdict::Stop;
-        bytes = bytes.subspan(count);
+    for (std::uint64_t due = dataReports_.Take(bytes.size()); due > 0;) {
+        const auto count = static_cast<std::int32_t>(std::min<std::uint64_t>(due, INT32_MAX));
+        const std::int32_t answer = dataProc_(bytes.data(), count);
+        dataReports_.Reported();
+        if (answer == 0) return Verdict::Stop;
+        due -= static_cast<std::uint64_t>(count);
     }
     return Verdict::Continue;
 }
 
 Verdict EngineArchive::OnNextVolume(const std::string& path) {
+    dataReports_.VolumeChanged();
     if (volumeProc_ == nullptr) return Verdict::Continue;
     return volumeProc_(path.c_str(), ACE_VOLUME_NEXT) == 0 ? Verdict::Stop : Verdict::Continue;
 }

@@ -3,6 +3,7 @@
 #include "ace/Archive.h"
 #include "ace/Extractor.h"
 #include "core/UnACE.h"
+#include "engine/DataReportPacer.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,8 @@ private:
 
     TAceVolumeProc volumeProc_;
     TAceDataProc dataProc_;
+    DataReportPacer dataReports_;
+    std::uint64_t headerEntrySize_ = 0;
     std::unique_ptr<kuv::ace::Archive> reader_;
     std::unique_ptr<kuv::ace::Extractor> extractor_;
     std::string extractorDestination_;
