@@ -70,6 +70,20 @@ exit_installer() {
     wait_installer_end 150
 }
 
+# Clicks Exit and checks that the farewell shows and the program ends about six seconds later, with
+# its temporary folder $1 left empty.
+exit_through_farewell() {
+    local started milliseconds
+    started=$(date +%s%N)
+    click $EXIT_BUTTON 1
+    shot farewell
+    wait_installer_end 150 || fail "the installer did not end"
+    milliseconds=$(( ($(date +%s%N) - started) / 1000000 ))
+    echo "   ended $milliseconds ms after the Exit click"
+    [ "$milliseconds" -ge 5500 ] && [ "$milliseconds" -le 9000 ] || fail "the farewell lasted $milliseconds ms"
+    [ -z "$(ls -A "$1")" ] || fail "temporary files left: $(ls -A "$1")"
+}
+
 step=0
 shot() {
     step=$((step + 1))

@@ -26,13 +26,6 @@ echo "== the damaged slide comes in without a box, and Exit on it ends the progr
 start_installer "$work/kuvinstaller" "$work/run"
 sleep 11 # slide 2 comes in at about 9 s
 shot damaged-slide
-started=$(date +%s%N)
-click $EXIT_BUTTON 1
-shot farewell
-wait_installer_end 150 || fail "the installer did not end"
-milliseconds=$(( ($(date +%s%N) - started) / 1000000 ))
-echo "   ended $milliseconds ms after the Exit click"
-[ "$milliseconds" -ge 5500 ] && [ "$milliseconds" -le 9000 ] || fail "the farewell lasted $milliseconds ms"
+exit_through_farewell "$work/run/tmp"
 [ ! -s "$work/run/boxes" ] || fail "boxes were shown: $(cat "$work/run/boxes")"
-[ -z "$(ls -A "$work/run/tmp")" ] || fail "temporary files left: $(ls "$work/run/tmp")"
 echo "== all behaviours as expected"

@@ -80,14 +80,7 @@ echo "   Install button: $button_idle idle, $button_lit under the pointer, $butt
 [ "$(difference "$button_idle" "$button_faded")" -lt 6 ] || fail "the Install button did not fade back"
 
 echo "== Exit shows the farewell and the window goes about six seconds later"
-started=$(date +%s%N)
-click $EXIT_BUTTON 1
-shot farewell
-wait_installer_end 150 || fail "the installer did not end"
-seconds=$(( ($(date +%s%N) - started) / 1000000 ))
-echo "   ended $seconds ms after the Exit click"
-[ "$seconds" -ge 5500 ] && [ "$seconds" -le 9000 ] || fail "the farewell lasted $seconds ms"
-[ -z "$(ls -A "$work/slides/tmp")" ] || fail "temporary files left: $(ls "$work/slides/tmp")"
+exit_through_farewell "$work/slides/tmp"
 
 echo "== a cancelled install leaves no partial file"
 start_installer "$work/release/kuvinstaller" "$work/cancel"
