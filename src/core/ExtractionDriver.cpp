@@ -49,28 +49,28 @@ private:
     ExtractionDriver* previous_;
 };
 
-ExtractionDriver::ExtractionDriver(const AceEntryPoints& engine, ExtractionWindow& window,
-                                   const std::string& numberOfZips)
-    : engine_(engine), window_(window), numberOfZips_(numberOfZips) {}
+ExtractionDriver::ExtractionDriver(const AceEntryPoints& engine, ExtractionWindow& window)
+    : engine_(engine), window_(window) {}
 
 std::string FileNamePart(const std::string& path) {
     std::size_t separator = path.find_last_of("/\\");
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-void ExtractionDriver::Nextbut3Click(const std::string& executableDirectory, const std::string& archiveFileName) {
+void ExtractionDriver::Install(const std::string& archivePath, const std::string& destination,
+                               std::string_view numberOfZips) {
     window_.ClearCancelRequested();
     window_.SetNextbut3Enabled(false);
     window_.SetBackBut3Caption("<   Cancel");
-    std::string destination = window_.ChooseDirText();
-    std::string archivePath = executableDirectory + archiveFileName;
-    ExtractArchive(archivePath, destination, ExtractionMode::Visible);
+    ExtractArchive(archivePath, destination, ExtractionMode::Visible, numberOfZips);
 }
 
-void ExtractionDriver::ExtractArchive(const std::string& archivePath, std::string destination, ExtractionMode mode) {
+void ExtractionDriver::ExtractArchive(const std::string& archivePath, std::string destination, ExtractionMode mode,
+                                      std::string_view numberOfZips) {
     ActiveRun run(*this);
     const bool visible = mode == ExtractionMode::Visible;
     volumeCount_ = 0;
+    volumeTotal_ = VolumeTotal(numberOfZips);
     if (destination.empty()) {
         ShowError(NoDestinationText);
         window_.ReturnToStart();
@@ -160,8 +160,8 @@ void ExtractionDriver::ShowExtractionResult(std::int32_t code) {
 
 void ExtractionDriver::ShowTotalProgress() {
     // Without a usable volume total the gauge keeps what it shows rather than dividing by zero.
-    if (auto total = VolumeTotal(numberOfZips_))
-        window_.SetTotalProgress(GaugePercentage(static_cast<double>(volumeCount_) / *total * 100));
+    if (volumeTotal_)
+        window_.SetTotalProgress(GaugePercentage(static_cast<double>(volumeCount_) / *volumeTotal_ * 100));
 }
 
 std::int32_t ExtractionDriver::OnVolumeChange(const char* name, std::int32_t mode) {

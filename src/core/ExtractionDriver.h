@@ -5,7 +5,9 @@
 #include "core/UnACE.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -18,16 +20,17 @@ enum class ExtractionMode { Visible, Quiet };
 // while a run is in progress.
 class ExtractionDriver {
 public:
-    // numberOfZips is the configuration's text, read anew at each use; it must outlive the driver.
-    ExtractionDriver(const AceEntryPoints& engine, ExtractionWindow& window, const std::string& numberOfZips);
+    ExtractionDriver(const AceEntryPoints& engine, ExtractionWindow& window);
     ExtractionDriver(const ExtractionDriver&) = delete;
     ExtractionDriver& operator=(const ExtractionDriver&) = delete;
 
-    // The Install button: clears the cancel request, disables Install, turns Back into Cancel and
-    // extracts executableDirectory + archiveFileName into the directory field's text.
-    void Nextbut3Click(const std::string& executableDirectory, const std::string& archiveFileName);
+    // The install: clears the cancel request, disables Install, turns Back into Cancel and extracts
+    // the archive into destination as a visible run. numberOfZips is the configuration's volume count,
+    // as text; the total gauge moves only when it is a whole number of at least 1.
+    void Install(const std::string& archivePath, const std::string& destination, std::string_view numberOfZips);
 
-    void ExtractArchive(const std::string& archivePath, std::string destination, ExtractionMode mode);
+    void ExtractArchive(const std::string& archivePath, std::string destination, ExtractionMode mode,
+                        std::string_view numberOfZips = {});
 
     // True while a run is in progress, and while it is inside an engine call: the engine must not be
     // unloaded then. A close of the window asks to cancel and waits until the run has ended.
@@ -46,7 +49,6 @@ public:
     // Driver state, visible for tests.
     std::int32_t VolumeCount() const { return volumeCount_; }
     double FileProgressSum() const { return fileProgressSum_; }
-    std::int32_t CurrentEntrySize() const { return currentEntrySize_; }
 
 private:
     class EngineCall;
@@ -59,7 +61,7 @@ private:
 
     AceEntryPoints engine_;
     ExtractionWindow& window_;
-    const std::string& numberOfZips_;
+    std::optional<std::int32_t> volumeTotal_; // of the run in progress
 
     TAceHandle archiveHandle_ = 0;
     TAceOpenRecord openRecord_{};

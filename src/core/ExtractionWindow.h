@@ -18,7 +18,6 @@ public:
     virtual void SetTotalProgress(int percentage) = 0;            // gauge TotalProgress, 0..100
     virtual void SetNextbut3Enabled(bool enabled) = 0;            // the Install button
     virtual void SetBackBut3Caption(const std::string& text) = 0; // Back, or Cancel while installing
-    virtual std::string ChooseDirText() const = 0;                // the directory field of page 2
 
     virtual bool CancelRequested() const = 0;
     virtual void ClearCancelRequested() = 0;

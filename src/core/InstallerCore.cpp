@@ -42,7 +42,7 @@ PackageSource InstallerCore::Package() const {
     return {platform::ExecutablePath(), ProgramPackageLocation()};
 }
 
-void InstallerCore::FormCreate() {
+void InstallerCore::RunStartUp() {
     StageLibraries();
     if (!EngineLoaded()) return;
     std::vector<std::byte> packageBuffer(PackageBufferSize);
@@ -52,7 +52,7 @@ void InstallerCore::FormCreate() {
     StartMusic();
 }
 
-void InstallerCore::FormClose() {
+void InstallerCore::RunClose() {
     if (closed_) return;
     if (ExtractionRunning()) {
         closePending_ = true;
@@ -65,7 +65,7 @@ void InstallerCore::FormClose() {
 }
 
 void InstallerCore::RunPendingClose() {
-    if (closePending_) FormClose();
+    if (closePending_) RunClose();
 }
 
 void InstallerCore::StageLibraries() {
@@ -84,7 +84,7 @@ void InstallerCore::StageLibraries() {
         EngineDidNotLoad();
         return;
     }
-    driver_.emplace(engineLibrary_->EntryPoints(), window_, numberOfZips_);
+    driver_.emplace(engineLibrary_->EntryPoints(), window_);
 }
 
 void InstallerCore::EngineDidNotLoad() {
@@ -157,13 +157,13 @@ void InstallerCore::RemoveTempFiles() {
     platform::RemoveTempDirectory();
 }
 
-void InstallerCore::Nextbut3Click() {
+void InstallerCore::Install(const std::string& destination) {
     if (!driver_) {
         window_.ShowMessage(EngineLoadFailureText, ErrorCaption, MessageIcon::Error);
         window_.ReturnToStart();
         return;
     }
-    driver_->Nextbut3Click(DirectoryOf(Package().executablePath), archiveFileName_);
+    driver_->Install(DirectoryOf(Package().executablePath) + archiveFileName_, destination, numberOfZips_);
     RunPendingClose();
 }
 

@@ -47,10 +47,10 @@ public:
     // does not load it shows "Cannot Load Extracting Engine", removes the two staged files and the
     // temporary directory, asks the loop to end and stops. An error of a step (std::exception) ends
     // the sequence there and goes on to the caller, whose standard error box shows its text.
-    void FormCreate();
+    void RunStartUp();
     // The close sequence: StopMusic, RemoveTempFiles. Runs once. Called while an install is inside
     // the engine, it waits: it runs as soon as that install has ended.
-    void FormClose();
+    void RunClose();
 
     // The steps, each on the state below.
     void StageLibraries();
@@ -60,9 +60,9 @@ public:
     void StopMusic();
     void RemoveTempFiles();
 
-    // The Install button: extracts the configured archive, beside the executable, into the directory
-    // field's text (a visible run, reported to the user). Without a loaded engine it says so.
-    void Nextbut3Click();
+    // The Install button: extracts the configured archive, beside the executable, into destination
+    // (a visible run, reported to the user). Without a loaded engine it says so.
+    void Install(const std::string& destination);
 
     const std::string& TempDir() const { return tempDir_; }
     const std::string& EngineTempFile() const { return engineTempFile_; }

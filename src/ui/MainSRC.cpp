@@ -1,10 +1,5 @@
 #include "ui/MainSRC.h"
 
-#include <sys/stat.h>
-
-#include <chrono>
-#include <memory>
-
 #include "core/DefaultRoot.h"
 #include "core/InstallerCore.h"
 #include "layers/ButtonLayer.h"
@@ -13,6 +8,7 @@
 #include "toolkit/base/Dialogs.h"
 #include "toolkit/base/PropertyTable.h"
 #include "toolkit/base/Timer.h"
+#include "toolkit/platform/Files.h"
 #include "toolkit/widgets/AHMFolderLookup.h"
 #include "toolkit/widgets/AHMFormSlide.h"
 #include "toolkit/widgets/AHMGauge.h"
@@ -34,32 +30,16 @@ TMain* Main = nullptr;
 
 namespace {
 
-// The core's process-wide state lives as long as the run, in this unit.
-std::unique_ptr<core::InstallerCore>& Core() {
-    static std::unique_ptr<core::InstallerCore> installerCore;
-    return installerCore;
-}
-
 std::optional<core::PackageSource>& PackageSourceChosen() {
     static std::optional<core::PackageSource> source;
     return source;
 }
 
-constexpr int PumpPaintIntervalMs = 20;
-std::chrono::steady_clock::time_point LastPumpPaint;
-
-// Set once the main window's close has been allowed: what an install still running reports from
-// then on (its own cancel) is not shown.
-bool Closing = false;
+constexpr std::uint64_t PumpPaintIntervalMs = 20;
 
 const std::string CreateDirectoryText = "Directory does not exist.\rDo you want to create it?";
 const std::string CreateDirectoryCaption = "Create Directory?";
 const std::string BackCaption = "<  Back";
-
-bool IsDirectory(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 void DisableSlideTimers() {
     if (Slide1) Slide1->Timer1->SetEnabled(false);
@@ -87,8 +67,8 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
 }
 
 TMain::~TMain() {
-    // The core talks to this window; it goes with it.
-    Core().reset();
+    // The core talks to this window; it goes first.
+    FCore.reset();
     if (Main == this) Main = nullptr;
 }
 
@@ -129,8 +109,6 @@ const TClassInfo& TMain::StaticClassInfo() {
     return info;
 }
 
-core::InstallerCore* InstallerCoreOfMain() { return Core().get(); }
-
 void UsePackageSource(std::optional<core::PackageSource> source) { PackageSourceChosen() = std::move(source); }
 
 // ---- start-up and close
@@ -141,19 +119,19 @@ void TMain::FormCreate(TObject*) {
     std::string defaultRoot = core::DefaultRoot();
     if (defaultRoot.size() > 1) defaultRoot.pop_back();
     ChooseDir->SetText(defaultRoot);
-    Closing = false;
-    Core() = PackageSourceChosen() ? std::make_unique<core::InstallerCore>(*this, *PackageSourceChosen())
-                                   : std::make_unique<core::InstallerCore>(*this);
-    Core()->FormCreate();
+    FClosing = false;
+    FCore = PackageSourceChosen() ? std::make_unique<core::InstallerCore>(*this, *PackageSourceChosen())
+                                  : std::make_unique<core::InstallerCore>(*this);
+    FCore->RunStartUp();
 }
 
 void TMain::FormClose(TObject*, TCloseAction&) {
-    Closing = true;
-    if (!Core()) return;
+    FClosing = true;
+    if (!FCore) return;
     // An install still running is cancelled; the core runs the close sequence once the driver has
     // left the engine.
-    if (Core()->ExtractionRunning()) BackBut3->SetTag(1);
-    Core()->FormClose();
+    if (FCore->ExtractionRunning()) BackBut3->SetTag(1);
+    FCore->RunClose();
 }
 
 void TMain::FormCloseQuery(TObject*, bool& canClose) {
@@ -234,20 +212,21 @@ void TMain::Nextbut2Click(TObject*) {
         }
     } openPage3{*this, directoryReady};
 
-    if (IsDirectory(ChooseDir->Text())) {
+    const std::string directory = ChooseDir->Text();
+    if (platform::DirectoryExists(directory)) {
         directoryReady = true;
         return;
     }
     if (Application->MessageBox(CreateDirectoryText, CreateDirectoryCaption, MB_YESNO | MB_ICONINFORMATION) ==
         IDYES) {
         // Only the last component is made; the result is not looked at.
-        ::mkdir(ChooseDir->Text().c_str(), 0777);
+        platform::CreateDirectory(directory);
         directoryReady = true;
     }
 }
 
 void TMain::Nextbut3Click(TObject*) {
-    if (Core()) Core()->Nextbut3Click();
+    if (FCore) FCore->Install(ChooseDir->Text());
 }
 
 void TMain::BackBut3Click(TObject*) {
@@ -263,18 +242,17 @@ void TMain::SetFileProgress(int percentage) { FileProgress->SetPercentage(percen
 void TMain::SetTotalProgress(int percentage) { TotalProgress->SetPercentage(percentage); }
 void TMain::SetNextbut3Enabled(bool enabled) { Nextbut3->SetEnabled(enabled); }
 void TMain::SetBackBut3Caption(const std::string& text) { BackBut3->SetCaption(text); }
-std::string TMain::ChooseDirText() const { return ChooseDir->Text(); }
 bool TMain::CancelRequested() const { return BackBut3->Tag() == 1; }
 void TMain::ClearCancelRequested() { BackBut3->SetTag(0); }
 void TMain::SetChooseDirText(const std::string& text) { ChooseDir->SetText(text); }
 void TMain::Terminate() { Application->Terminate(); }
-// The driver pumps at every 64 KB it extracts. Input and timers are handled each time; the window
-// is repainted at most every PumpPaintIntervalMs, so that painting the gauges does not slow the
-// install down.
+// The driver pumps at every data report of the engine. Input is handled each time; timers and
+// painting at most every PumpPaintIntervalMs of the application's clock, so that painting the
+// gauges does not slow the install down.
 void TMain::ProcessMessages() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - LastPumpPaint >= std::chrono::milliseconds(PumpPaintIntervalMs)) {
-        LastPumpPaint = now;
+    const std::uint64_t now = Application->NowMs();
+    if (!FLastPumpPaintMs || now - *FLastPumpPaintMs >= PumpPaintIntervalMs) {
+        FLastPumpPaintMs = now;
         Application->ProcessMessages();
     } else {
         Application->ProcessInput();
@@ -290,7 +268,7 @@ void TMain::ReturnToStart() {
 }
 
 void TMain::ShowMessage(const std::string& text, const std::string& caption, core::MessageIcon icon) {
-    if (Closing) return;
+    if (FClosing) return;
     const unsigned flags = MB_OK | (icon == core::MessageIcon::Error ? MB_ICONERROR : MB_ICONINFORMATION);
     Application->MessageBox(text, caption, flags);
 }

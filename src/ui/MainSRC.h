@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,9 +17,6 @@ class TAHMGauge;
 class TAHMFormSlide;
 class TAHMFolderLookup;
 } // namespace toolkit
-namespace core {
-class InstallerCore;
-}
 namespace layers {
 class TImageLayer;
 class TButtonLayer;
@@ -92,7 +91,6 @@ public:
     void SetTotalProgress(int percentage) override;
     void SetNextbut3Enabled(bool enabled) override;
     void SetBackBut3Caption(const std::string& text) override;
-    std::string ChooseDirText() const override;
     bool CancelRequested() const override;
     void ClearCancelRequested() override;
     void ReturnToStart() override;
@@ -101,9 +99,19 @@ public:
     void SetChooseDirText(const std::string& text) override;
     void Terminate() override;
 
+    // The installer core of this run (start-up, close sequence, extraction), null before FormCreate.
+    core::InstallerCore* InstallerCore() const { return FCore.get(); }
+
 private:
     // Hides the wizard, stops slides 1 to 3 and brings in the farewell slide.
     void StartFarewell();
+
+    std::unique_ptr<core::InstallerCore> FCore;
+    // Set once the window's close has been allowed: what an install still running reports from
+    // then on (its own cancel) is not shown.
+    bool FClosing = false;
+    // When the install's message pump last painted, on the application's clock.
+    std::optional<std::uint64_t> FLastPumpPaintMs;
 };
 
 // The main window while it exists.
@@ -112,9 +120,6 @@ extern TMain* Main;
 // Starts again the timer of the slide the container shows (1, 2 or 3); nothing for the farewell
 // slide or before the first slide was shown.
 void ResumeSlideshow();
-
-// The installer core of this run (start-up, close sequence, extraction), null before FormCreate.
-core::InstallerCore* InstallerCoreOfMain();
 
 // The setup package the next main window starts from: by default (nullopt) the one appended to
 // this program; tests name a program file of their own.

@@ -55,27 +55,25 @@ protected:
     StagedEngine engine;
     ScratchDirectory work;
     RecordingWindow window;
-    std::string numberOfZips = "3";
-    core::ExtractionDriver driver{engine.api(), window, numberOfZips};
+    core::ExtractionDriver driver{engine.api(), window};
+    const std::string destination = work.slashed() + "Release";
 };
 
 TEST_F(CorpusInstallTest, InstallsARealThreeVolumeSet) {
     const std::string archive = "multivolume/v10/multivolume.ace";
     std::vector<Member> members = ManifestFiles(archive);
     ASSERT_GT(members.size(), 10u);
-    window.chooseDir = work.slashed() + "Release";
-    driver.Nextbut3Click(Corpus + "multivolume/v10/", "multivolume.ace");
+    driver.Install(Corpus + "multivolume/v10/multivolume.ace", destination, "3");
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0].caption, "Extraction successful");
     EXPECT_EQ(window.totalProgress, (std::vector<int>{33, 67, 100}));
     for (const Member& member : members)
-        EXPECT_EQ(FileSha256(window.chooseDir + "/" + member.name), member.sha256) << member.name;
+        EXPECT_EQ(FileSha256(destination + "/" + member.name), member.sha256) << member.name;
 }
 
 TEST_F(CorpusInstallTest, ARealSetWithoutItsLastVolumeNeverSucceeds) {
-    window.chooseDir = work.slashed() + "Release";
     const std::string kit = Corpus + "missing-volume/v10-without-c01/";
-    driver.Nextbut3Click(kit, "multivolume.ace");
+    driver.Install(kit + "multivolume.ace", destination, "3");
     ASSERT_EQ(window.messages.size(), 2u);
     EXPECT_EQ(window.messages[0].text, "Can't find file " + kit + "multivolume.c01.\rProcess stopped...");
     EXPECT_EQ(window.messages[1].text, "Cancelled");

@@ -16,10 +16,10 @@ protected:
     FakeEngine& engine = FakeEngine::Script();
     RecordingWindow window;
     std::string numberOfZips = "4";
-    core::ExtractionDriver driver{FakeEngine::EntryPoints(), window, numberOfZips};
+    core::ExtractionDriver driver{FakeEngine::EntryPoints(), window};
 
     void Run(ExtractionMode mode = ExtractionMode::Visible, const std::string& destination = "/dest/") {
-        driver.ExtractArchive("/here/release.ace", destination, mode);
+        driver.ExtractArchive("/here/release.ace", destination, mode, numberOfZips);
     }
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
@@ -50,8 +50,8 @@ TEST_F(DriverTest, OpenFailuresShowTheirRowInBothModesAndNeverClose) {
             FakeEngine& script = FakeEngine::Script();
             script.openStatus = row.code;
             RecordingWindow fresh;
-            core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh, numberOfZips);
-            local.ExtractArchive("/here/release.ace", "/dest", mode);
+            core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh);
+            local.ExtractArchive("/here/release.ace", "/dest", mode, numberOfZips);
             SCOPED_TRACE(row.code);
             if (row.text != nullptr) {
                 ASSERT_EQ(fresh.messages.size(), 1u);
@@ -92,8 +92,8 @@ TEST_F(DriverTest, EntryFailuresShowTheirRowAndStopTheRun) {
                           {"/here/release.ace", "b.dat", 10, {10}, {}, {}, row.code},
                           {"/here/release.ace", "c.dat", 10, {10}, {}, {}, 0}};
         RecordingWindow fresh;
-        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh, numberOfZips);
-        local.ExtractArchive("/here/release.ace", "/dest", ExtractionMode::Visible);
+        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh);
+        local.ExtractArchive("/here/release.ace", "/dest", ExtractionMode::Visible, numberOfZips);
         SCOPED_TRACE(row.code);
         if (row.text != nullptr) {
             ASSERT_EQ(fresh.messages.size(), 1u);
@@ -130,8 +130,8 @@ TEST_F(DriverTest, ListingEndsShowTheirRow) {
         script.entries = {{"/here/release.ace", "a.dat", 10, {10}, {}, {}, 0}};
         script.endStatus = row.code;
         RecordingWindow fresh;
-        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh, numberOfZips);
-        local.ExtractArchive("/here/release.ace", "/dest", ExtractionMode::Visible);
+        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh);
+        local.ExtractArchive("/here/release.ace", "/dest", ExtractionMode::Visible, numberOfZips);
         SCOPED_TRACE(row.code);
         if (row.text != nullptr) {
             ASSERT_EQ(fresh.messages.size(), 1u);
@@ -181,7 +181,7 @@ TEST_F(DriverTest, DestinationGetsOneTrailingSeparator) {
     for (const char* destination : {"/opt/Games", "/opt/Games/"}) {
         FakeEngine& script = FakeEngine::Script();
         script.entries = {{"/a.ace", "x", 1, {1}, {}, {}, 0}};
-        driver.ExtractArchive("/a.ace", destination, ExtractionMode::Visible);
+        driver.ExtractArchive("/a.ace", destination, ExtractionMode::Visible, numberOfZips);
         EXPECT_EQ(script.destinations, std::vector<std::string>{"/opt/Games/"});
     }
 }
@@ -189,8 +189,8 @@ TEST_F(DriverTest, DestinationGetsOneTrailingSeparator) {
 TEST_F(DriverTest, EmptyDestinationIsRefusedBeforeTheEngine) {
     for (auto mode : {ExtractionMode::Visible, ExtractionMode::Quiet}) {
         RecordingWindow fresh;
-        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh, numberOfZips);
-        local.ExtractArchive("/here/release.ace", "", mode);
+        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh);
+        local.ExtractArchive("/here/release.ace", "", mode, numberOfZips);
         ASSERT_EQ(fresh.messages.size(), 1u);
         EXPECT_EQ(fresh.messages[0].text, core::NoDestinationText);
         EXPECT_EQ(fresh.returnsToStart, 1);
@@ -252,8 +252,8 @@ TEST_F(DriverTest, UnusableVolumeTotalLeavesTheTotalGaugeAlone) {
         FakeEngine& script = FakeEngine::Script();
         script.entries = {{"/a.ace", "x", 2, {2}, {"/a.c00"}, {}, 0}};
         RecordingWindow fresh;
-        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh, numberOfZips);
-        local.ExtractArchive("/a.ace", "/d", ExtractionMode::Visible);
+        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh);
+        local.ExtractArchive("/a.ace", "/d", ExtractionMode::Visible, numberOfZips);
         EXPECT_TRUE(fresh.totalProgress.empty()) << text;
         EXPECT_EQ(script.callbackResults, (std::vector<int>{1, 1})) << "the run goes on";
         ASSERT_EQ(fresh.messages.size(), 1u);
@@ -300,15 +300,14 @@ TEST_F(DriverTest, ClosesTheArchiveWhenTheWindowThrows) {
     EXPECT_FALSE(driver.Running());
 }
 
-TEST_F(DriverTest, Nextbut3ClickPreparesThePageAndInstalls) {
+TEST_F(DriverTest, InstallPreparesThePageAndInstalls) {
     engine.entries = {{"/opt/kit/release.ace", "x", 1, {1}, {}, {}, 0}};
-    window.chooseDir = "/home/me/Games/Default";
     window.cancelRequested = true;
     window.onPump = [&] {
         EXPECT_FALSE(window.nextEnabled);
         EXPECT_EQ(window.backCaption, "<   Cancel");
     };
-    driver.Nextbut3Click("/opt/kit/", "release.ace");
+    driver.Install("/opt/kit/release.ace", "/home/me/Games/Default", numberOfZips);
     EXPECT_EQ(engine.openedPath, "/opt/kit/release.ace");
     EXPECT_EQ(engine.destinations, std::vector<std::string>{"/home/me/Games/Default/"});
     EXPECT_EQ(engine.extracted, std::vector<std::string>{"x"}) << "the earlier cancel request was cleared";

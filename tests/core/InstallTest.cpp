@@ -61,15 +61,11 @@ protected:
     StagedEngine engine;
     ScratchDirectory work;
     RecordingWindow window;
-    std::string numberOfZips = "44";
-    core::ExtractionDriver driver{CountingEngine::Wrap(engine.api()), window, numberOfZips};
+    core::ExtractionDriver driver{CountingEngine::Wrap(engine.api()), window};
     std::string kit = work.slashed() + "kit/";
     std::string destination = work.slashed() + "Games/Release";
 
-    void SetUp() override {
-        fs::create_directories(kit);
-        window.chooseDir = destination;
-    }
+    void SetUp() override { fs::create_directories(kit); }
 
     // A release of `files` files of incompressible bytes, written by our writer over `volumes` volumes.
     std::vector<std::string> WriteRelease(int files, std::size_t fileSize, unsigned volumes) {
@@ -87,7 +83,7 @@ protected:
         EXPECT_EQ(writer.volumePaths().size(), volumes);
         return names;
     }
-    void Install() { driver.Nextbut3Click(kit, "release.ace"); }
+    void Install() { driver.Install(kit + "release.ace", destination, "44"); }
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
         for (const auto& message : window.messages) texts.push_back(message.text);
@@ -146,7 +142,6 @@ TEST_F(InstallTest, CancelLeavesNoPartialFileAndTheNextInstallCountsFromZero) {
     }
 
     window = RecordingWindow{};
-    window.chooseDir = destination;
     window.cancelRequested = true; // left over from the cancelled run; Install clears it
     Install();
     ASSERT_FALSE(window.totalProgress.empty());

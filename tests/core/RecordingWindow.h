@@ -33,7 +33,6 @@ public:
         log(enabled ? "Next on" : "Next off");
     }
     void SetBackBut3Caption(const std::string& text) override { backCaption = text; }
-    std::string ChooseDirText() const override { return chooseDir; }
     bool CancelRequested() const override { return cancelRequested; }
     void ClearCancelRequested() override { cancelRequested = false; }
     void ReturnToStart() override {
@@ -55,7 +54,7 @@ public:
     std::vector<Message> messages;
     std::vector<int> fileProgress;
     std::vector<int> totalProgress;
-    std::string fileName, arcName, backCaption, chooseDir;
+    std::string fileName, arcName, backCaption;
     bool nextEnabled = true;
     bool cancelRequested = false;
     int returnsToStart = 0;

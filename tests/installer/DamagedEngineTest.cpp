@@ -14,7 +14,7 @@ TEST(DamagedEngine, OneBoxNoPackageNoMusicNothingLeftBehind) {
     setenv("TMPDIR", tempDir.path().c_str(), 1);
     ScriptedWindow window;
     core::InstallerCore core(window, core::PackageSource{"/nonexistent", {"0000000", "0000001"}});
-    core.FormCreate();
+    core.RunStartUp();
     ASSERT_EQ(window.Texts(), std::vector<std::string>{"Cannot Load Extracting Engine"});
     EXPECT_EQ(window.messages[0].caption, "Error");
     EXPECT_EQ(window.messages[0].icon, core::MessageIcon::Error);
@@ -26,7 +26,7 @@ TEST(DamagedEngine, OneBoxNoPackageNoMusicNothingLeftBehind) {
     EXPECT_EQ(Listing(tempDir.path()), std::vector<std::string>{});
 
     // Should the window still take a click on Install, it says the same rather than call nothing.
-    core.Nextbut3Click();
+    core.Install(window.chooseDir);
     EXPECT_EQ(window.Texts().size(), 2u);
     EXPECT_EQ(window.returnsToStart, 1);
     unsetenv("TMPDIR");

@@ -64,7 +64,7 @@ protected:
 
 TEST_F(InstallerCoreTest, StartUpStagesUnpacksReadsAndCloseRemovesEverything) {
     core::InstallerCore core(window, ReleaseProgram());
-    core.FormCreate();
+    core.RunStartUp();
     EXPECT_TRUE(window.messages.empty()) << window.Texts().front();
     EXPECT_EQ(window.terminations, 0);
     const fs::path own = core.TempDir();
@@ -88,7 +88,7 @@ TEST_F(InstallerCoreTest, StartUpStagesUnpacksReadsAndCloseRemovesEverything) {
     EXPECT_EQ(fs::path(core.EngineTempFile()).parent_path(), own.parent_path());
     EXPECT_EQ(FileText(core.PackageTempFile()), FileText(program).substr(5000));
 
-    core.FormClose();
+    core.RunClose();
     EXPECT_TRUE(core.Closed());
     EXPECT_FALSE(core.EngineLoaded());
     EXPECT_FALSE(core.MusicLoaded());
@@ -104,12 +104,12 @@ TEST_F(InstallerCoreTest, AnEarlierRunsLeftFilesStayWhileThisRunUsesAFolderOfIts
     const auto before = SharedFiles();
 
     core::InstallerCore core(window, ReleaseProgram());
-    core.FormCreate();
+    core.RunStartUp();
     EXPECT_TRUE(window.messages.empty());
     EXPECT_EQ(core.ArchiveFileName(), "kv.ace");
     EXPECT_NE(fs::path(core.TempDir()).parent_path(), earlier);
     EXPECT_EQ(OwnFiles(core).size(), 8u);
-    core.FormClose();
+    core.RunClose();
 
     EXPECT_EQ(SharedFiles(), before);
     EXPECT_EQ(Listing(earlier), (std::vector<std::string>{"ace1F.TMP", "kuv.ini"}));
@@ -118,31 +118,31 @@ TEST_F(InstallerCoreTest, AnEarlierRunsLeftFilesStayWhileThisRunUsesAFolderOfIts
 
 TEST_F(InstallerCoreTest, CloseGoesOnPastFilesAlreadyGone) {
     core::InstallerCore core(window, ReleaseProgram());
-    core.FormCreate();
+    core.RunStartUp();
     fs::remove(core.PackageTempFile());
     fs::remove(fs::path(core.TempDir()) / "KUV2.jpg");
-    core.FormClose();
+    core.RunClose();
     EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
-    core.FormClose();
+    core.RunClose();
     EXPECT_TRUE(core.Closed());
 }
 
 TEST_F(InstallerCoreTest, ConfigurationWithoutItsSectionReadsErrorThreeTimes) {
     core::InstallerCore core(window, ReleaseProgram("[SOMETHING_ELSE]\r\nArchive_FileName=kv.ace\r\nNumber_Of_Zips=44"));
-    core.FormCreate();
+    core.RunStartUp();
     EXPECT_TRUE(window.messages.empty());
     EXPECT_EQ(core.ArchiveFileName(), "ERROR");
     EXPECT_EQ(core.InstallDirectory(), "ERROR");
     EXPECT_EQ(core.NumberOfZips(), "ERROR");
     EXPECT_EQ(window.chooseDir, home.string() + "/Games/ERROR");
-    core.FormClose();
+    core.RunClose();
 }
 
 TEST_F(InstallerCoreTest, BlanksAroundTheVolumeCountAreDropped) {
     core::InstallerCore core(window, ReleaseProgram("[kuv_installer]\r\nnumber_of_zips= 44 \r\nArchive_FileName=kv.ace\r\n"));
-    core.FormCreate();
+    core.RunStartUp();
     EXPECT_EQ(core.NumberOfZips(), "44");
-    core.FormClose();
+    core.RunClose();
 }
 
 // Bytes of no format at all, the same on every run.
@@ -195,7 +195,7 @@ TEST_P(DamagedReleaseTest, StartUpGoesOnAndTheInstallReportsThroughItsTables) {
                                                                           {"KUV2.jpg", c.picture},
                                                                           {"KUV3.jpg", c.picture},
                                                                           {"kuv.xm", c.module}})));
-    core.FormCreate();
+    core.RunStartUp();
     EXPECT_TRUE(window.messages.empty()) << window.Texts().front();
     EXPECT_EQ(core.ArchiveFileName(), c.archiveFileName);
     EXPECT_EQ(core.InstallDirectory(), c.installDirectory);
@@ -207,7 +207,7 @@ TEST_P(DamagedReleaseTest, StartUpGoesOnAndTheInstallReportsThroughItsTables) {
 
     WriteFileBytes(work.path() / "kv.ace",
                    MakeSetupPackage(work.path() / "spool.ace", {{"data.txt", "hello"}}));
-    core.Nextbut3Click();
+    core.Install(window.chooseDir);
     const std::string expected =
         c.archiveFileName == "kv.ace"
             ? "Extraction successful\r\rRemember, if you like this release please buy it!"
@@ -220,7 +220,7 @@ TEST_P(DamagedReleaseTest, StartUpGoesOnAndTheInstallReportsThroughItsTables) {
     }
 
     const std::string tempDirOfRun = core.TempDir();
-    core.FormClose();
+    core.RunClose();
     EXPECT_TRUE(core.Closed());
     for (const auto& name : Unpacked) EXPECT_FALSE(fs::exists(tempDirOfRun + name)) << name;
 }
@@ -272,13 +272,13 @@ TEST_F(InstallerCoreTest, PackageOffsetInsideTheProgramIsReportedAsNotAnArchive)
     auto source = ReleaseProgram();
     source.location.offsetText = "0000100";
     core::InstallerCore core(window, source);
-    core.FormCreate();
+    core.RunStartUp();
     EXPECT_EQ(window.Texts(), std::vector<std::string>{core.PackageTempFile() + " is not ACE archive"});
     EXPECT_EQ(window.messages.at(0).caption, "Error");
     EXPECT_EQ(window.returnsToStart, 1);
     EXPECT_EQ(core.ArchiveFileName(), "ERROR");
     EXPECT_EQ(window.chooseDir, home.string() + "/Games/ERROR");
-    core.FormClose();
+    core.RunClose();
     EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
 }
 
@@ -287,7 +287,7 @@ TEST_F(InstallerCoreTest, ShortProgramFileEndsStartUpWithStreamReadError) {
     source.location.lengthText = core::PackageNumberText(core::PackageNumber(source.location.lengthText) + 1);
     core::InstallerCore core(window, source);
     try {
-        core.FormCreate();
+        core.RunStartUp();
         ADD_FAILURE() << "start-up went on past a short package";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Stream read error");
@@ -295,7 +295,7 @@ TEST_F(InstallerCoreTest, ShortProgramFileEndsStartUpWithStreamReadError) {
     EXPECT_EQ(window.chooseDirSets, 0);
     EXPECT_FALSE(core.MusicLoaded());
     EXPECT_EQ(CountTempNames(OwnFiles(core), "set"), 1);
-    core.FormClose();
+    core.RunClose();
     EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
 }
 
@@ -303,39 +303,39 @@ TEST_F(InstallerCoreTest, PackageLargerThanTheBufferIsRefused) {
     auto source = ReleaseProgram();
     source.location.lengthText = "1000001";
     core::InstallerCore core(window, source);
-    EXPECT_THROW(core.FormCreate(), std::runtime_error);
+    EXPECT_THROW(core.RunStartUp(), std::runtime_error);
     EXPECT_FALSE(core.MusicLoaded());
-    core.FormClose();
+    core.RunClose();
     EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
 }
 
 TEST_F(InstallerCoreTest, InstallExtractsTheConfiguredArchiveBesideTheProgram) {
     core::InstallerCore core(window, ReleaseProgram(StoredIni));
-    core.FormCreate();
+    core.RunStartUp();
     auto release = MakeSetupPackage(work.path() / "spool.ace", {{"data\\readme.txt", "hello"}});
     WriteFileBytes(work.path() / "kv.ace", release);
-    core.Nextbut3Click();
+    core.Install(window.chooseDir);
     EXPECT_EQ(window.Texts(),
               std::vector<std::string>{"Extraction successful\r\rRemember, if you like this release please buy it!"});
     EXPECT_EQ(FileText(home / "Games/Default/data/readme.txt"), "hello");
     EXPECT_EQ(window.totalProgress, 2) << "one volume of 44";
-    core.FormClose();
+    core.RunClose();
 }
 
 TEST_F(InstallerCoreTest, CloseDuringAnInstallWaitsUntilTheRunHasEnded) {
     core::InstallerCore core(window, ReleaseProgram(StoredIni));
-    core.FormCreate();
+    core.RunStartUp();
     auto release = MakeSetupPackage(work.path() / "spool.ace", {{"a.bin", std::string(200000, 'a')}});
     WriteFileBytes(work.path() / "kv.ace", release);
     bool closedInside = false;
     window.onPump = [&] {
         if (!core.ExtractionRunning() || closedInside) return;
-        core.FormClose();
+        core.RunClose();
         closedInside = true;
         EXPECT_TRUE(core.EngineLoaded());
         EXPECT_FALSE(core.Closed());
     };
-    core.Nextbut3Click();
+    core.Install(window.chooseDir);
     EXPECT_TRUE(closedInside);
     EXPECT_EQ(window.Texts().size(), 1u);
     EXPECT_TRUE(core.Closed());

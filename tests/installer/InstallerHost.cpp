@@ -26,7 +26,6 @@ public:
     void SetTotalProgress(int) override {}
     void SetNextbut3Enabled(bool) override {}
     void SetBackBut3Caption(const std::string&) override {}
-    std::string ChooseDirText() const override { return ""; }
     bool CancelRequested() const override { return false; }
     void ClearCancelRequested() override {}
     void ReturnToStart() override {}
@@ -62,7 +61,7 @@ int main(int argc, char** argv) {
     PrintingWindow window;
     core::InstallerCore core(window);
     try {
-        core.FormCreate();
+        core.RunStartUp();
     } catch (const std::exception& e) {
         window.ShowMessage(e.what(), "Error", core::MessageIcon::Error);
     }
@@ -73,7 +72,7 @@ int main(int argc, char** argv) {
     if (!core.TempDir().empty()) ListTempDir("Started", core.TempDir());
     std::cout.flush();
     if (!hold.empty()) WaitFor(hold);
-    core.FormClose();
+    core.RunClose();
     if (!core.TempDir().empty()) ListTempDir("Closed", core.TempDir());
     SDL_Quit();
     return 0;

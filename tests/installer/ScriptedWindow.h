@@ -28,7 +28,6 @@ public:
     void SetTotalProgress(int percentage) override { totalProgress = percentage; }
     void SetNextbut3Enabled(bool enabled) override { nextEnabled = enabled; }
     void SetBackBut3Caption(const std::string&) override {}
-    std::string ChooseDirText() const override { return chooseDir; }
     bool CancelRequested() const override { return false; }
     void ClearCancelRequested() override {}
     void ReturnToStart() override { ++returnsToStart; }

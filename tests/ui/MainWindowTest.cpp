@@ -252,7 +252,7 @@ TEST_F(MainWindowTest, ACloseDuringAnInstallCancelsItQuietlyThenRunsTheCloseSequ
 
     EXPECT_FALSE(Main->Visible());
     EXPECT_TRUE(Dialogs->Shown.empty()) << Dialogs->Shown[0].Text;
-    EXPECT_TRUE(InstallerCoreOfMain()->Closed());
+    EXPECT_TRUE(Main->InstallerCore()->Closed());
     EXPECT_FALSE(fs::exists(target / "second.bin")) << "the install went on after the close";
     for (const auto& file : fs::directory_iterator(target))
         EXPECT_EQ(fs::file_size(file.path()), 300000u) << file.path();
