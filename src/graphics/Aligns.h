@@ -37,8 +37,6 @@ using TImageAlign = TAligns;
 using TTextAlign = TAligns;
 
 constexpr bool IsChannelAlign(TAligns a) { return a <= aTile; }
-constexpr bool IsImageAlign(TAligns a) { return a >= aCenter && a <= aStretch; }
-constexpr bool IsTextAlign(TAligns a) { return a >= aCenter && a <= aRightDown; }
 
 // The rectangle that a thing of Size takes inside Rect for Align. aScale with a zero width or height
 // gives an empty rectangle at Rect's top-left corner (there is nothing to fit).

@@ -8,7 +8,6 @@
 #include "toolkit/base/MouseDispatcher.h"
 #include "toolkit/base/TimerQueue.h"
 #include "toolkit/base/ToolkitClasses.h"
-#include "toolkit/platform/ExecutablePath.h"
 
 namespace toolkit {
 
@@ -55,7 +54,6 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
-std::string TApplication::ExeName() const { return platform::ExecutablePath(); }
 
 void TApplication::AddForm(TForm& form) {
     FForms.push_back(&form);

@@ -48,8 +48,6 @@ public:
     bool Terminated() const { return FTerminated; }
     // True once the main form has closed: the run is over, and modal windows still up end.
     bool MainFormHasClosed() const { return FMainFormClosed; }
-    // Full path of the running executable.
-    std::string ExeName() const;
 
     // The standard error box for what leaves an event handler; call it inside a catch block.
     void HandleException();

@@ -44,8 +44,6 @@ public:
     const TFactory& Factory() const { return FFactory; }
     bool InheritsFrom(const TClassInfo& other) const;
 
-    // Own properties only, in published order.
-    const std::vector<TPropInfo>& OwnProperties() const { return FProperties; }
     // Searches this class, then its ancestors.
     const TPropInfo* FindProperty(const std::string& name) const;
     // Every property, the oldest ancestor's first, as they are written.

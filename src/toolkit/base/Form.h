@@ -49,7 +49,6 @@ public:
     int ShowModal();
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int result) { FModalResult = result; }
-    bool IsModal() const { return FModal; }
 
     // The window's shape (top-level) or clip shape (child); none gives back the full rectangle.
     void SetShape(std::optional<TRegion> shape) override;

@@ -28,7 +28,6 @@ public:
     // The pointer left the form's window.
     void MouseExit(TForm& form);
 
-    TControl* Hovered() const { return FHovered; }
     TControl* Capture() const { return FCapture; }
     void SetCapture(TControl* control) { FCapture = control; }
     void ReleaseCapture() { FCapture = nullptr; }

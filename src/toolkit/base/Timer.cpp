@@ -37,8 +37,7 @@ void TTimer::Reschedule() {
     auto& queue = TTimerQueue::Instance();
     queue.Cancel(*this);
     if (FEnabled && FInterval > 0) {
-        FDueMs = queue.Now() + FInterval;
-        queue.Schedule(*this, FDueMs);
+        queue.Schedule(*this, queue.Now() + FInterval);
     }
 }
 

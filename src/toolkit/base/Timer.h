@@ -23,8 +23,6 @@ public:
     void SetEnabled(bool enabled);
     TNotifyEvent OnTimer;
 
-    // When the next tick is due on the application's clock (meaningful while scheduled).
-    std::uint64_t DueMs() const { return FDueMs; }
     // Called by the application's timer queue when the tick is due.
     void Tick();
 
@@ -37,7 +35,6 @@ private:
     unsigned FInterval = 1000;
     bool FEnabled = true;
     bool FRunning = false;
-    std::uint64_t FDueMs = 0;
 };
 
 } // namespace toolkit

@@ -34,12 +34,6 @@ void TTimerQueue::Cancel(TTimer& timer) {
         }
 }
 
-bool TTimerQueue::IsScheduled(const TTimer& timer) const {
-    for (const auto& entry : FQueue)
-        if (std::get<2>(entry) == &timer) return true;
-    return false;
-}
-
 std::optional<std::uint64_t> TTimerQueue::NextDue() const {
     if (FQueue.empty()) return std::nullopt;
     return std::get<0>(*FQueue.begin());

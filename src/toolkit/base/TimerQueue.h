@@ -21,7 +21,6 @@ public:
 
     void Schedule(TTimer& timer, std::uint64_t dueMs);
     void Cancel(TTimer& timer);
-    bool IsScheduled(const TTimer& timer) const;
     std::optional<std::uint64_t> NextDue() const;
     // Ticks every timer that is due now, each once, earliest first; a timer scheduled again while
     // this runs waits for a later turn. `onError` receives what a handler raised.

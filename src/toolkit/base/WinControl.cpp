@@ -55,14 +55,6 @@ void TWinControl::RemoveControl(TControl* control) {
     ControlsChanged();
 }
 
-void TWinControl::BringToFront(TControl& child) {
-    auto it = std::find(FControls.begin(), FControls.end(), &child);
-    if (it == FControls.end()) return;
-    FControls.erase(it);
-    FControls.push_back(&child);
-    child.Invalidate();
-}
-
 void TWinControl::SendToBack(TControl& child) {
     auto it = std::find(FControls.begin(), FControls.end(), &child);
     if (it == FControls.end()) return;
@@ -91,10 +83,6 @@ void TWinControl::SetShape(std::optional<TRegion> shape) {
 bool TWinControl::HandleAllocated() const {
     const TForm* form = TopForm();
     return form && form->NativeWindow() != nullptr;
-}
-
-void TWinControl::HandleNeeded() {
-    if (TForm* form = TopForm()) form->CreateNativeWindow();
 }
 
 void TWinControl::Invalidate() { InvalidateRect(ClientRect()); }

@@ -28,8 +28,7 @@ public:
     const std::vector<TControl*>& Controls() const { return FControls; }
     int ControlCount() const { return static_cast<int>(FControls.size()); }
     std::vector<TComponent*> GetChildren(const TComponent& root) const override;
-    // Moves a child to the top or bottom of its siblings.
-    void BringToFront(TControl& child);
+    // Moves a child below its siblings.
     void SendToBack(TControl& child);
 
     // ---- hit test, in client coordinates: HTCLIENT takes the point, HTTRANSPARENT passes it to the
@@ -46,8 +45,6 @@ public:
     // ---- painting
     // Whether the window exists: the control is part of a top-level form whose window was created.
     bool HandleAllocated() const;
-    // Creates the top-level form's window if it does not exist yet.
-    void HandleNeeded();
     void Invalidate() override;
     // Marks a rectangle in client coordinates for the next paint, without erasing.
     void InvalidateRect(const TRect& rect);

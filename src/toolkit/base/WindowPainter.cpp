@@ -98,25 +98,4 @@ void InvalidateTree(TWinControl& root) {
         if (auto* windowed = dynamic_cast<TWinControl*>(child)) InvalidateTree(*windowed);
 }
 
-TRegion VisibleRegion(const TWinControl& control) {
-    std::vector<const TWinControl*> chain;
-    for (const TWinControl* c = &control; c; c = c->Parent()) chain.push_back(c);
-    const TWinControl* root = chain.back();
-    TRegion visible = OwnArea(*root, {0, 0});
-    TPoint offset{0, 0};
-    for (std::size_t i = chain.size() - 1; i > 0; --i) {
-        const TWinControl* parent = chain[i];
-        const TWinControl* child = chain[i - 1];
-        if (!child->Visible()) return {};
-        TRegion covered;
-        for (const auto& area : ChildAreas(*parent, offset, visible, covered))
-            if (area.Control == child) {
-                visible = area.Visible;
-                break;
-            }
-        offset = {offset.X + child->Left(), offset.Y + child->Top()};
-    }
-    return visible;
-}
-
 } // namespace toolkit

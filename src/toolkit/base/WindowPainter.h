@@ -19,7 +19,4 @@ TRegion PaintInvalid(TWinControl& root, TCanvas& canvas, std::exception_ptr& fai
 // Marks every windowed control under `root` wholly invalid (a new framebuffer).
 void InvalidateTree(TWinControl& root);
 
-// The part of `control` that shows, in the form's client coordinates.
-TRegion VisibleRegion(const TWinControl& control);
-
 } // namespace toolkit

@@ -64,16 +64,6 @@ void TCanvas::FillRect(const TRect& rect) {
     FillDeviceRect(ToDevice(rect), ColorToPixel(FBrush.Color));
 }
 
-void TCanvas::FrameRect(const TRect& rect) {
-    if (rect.IsEmpty() || FBrush.Style == TBrushStyle::bsClear || FBrush.Color == clNone) return;
-    const TPixel pixel = ColorToPixel(FBrush.Color);
-    const TRect r = ToDevice(rect);
-    FillDeviceRect({r.Left, r.Top, r.Right, r.Top + 1}, pixel);
-    FillDeviceRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, pixel);
-    FillDeviceRect({r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}, pixel);
-    FillDeviceRect({r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1}, pixel);
-}
-
 void TCanvas::Line(TPoint from, TPoint to) {
     if (FPen.Color == clNone) return;
     const TPixel pixel = ColorToPixel(FPen.Color);

@@ -89,8 +89,6 @@ public:
 
     // Fills with the brush colour (a clear brush fills nothing).
     void FillRect(const TRect& rect);
-    // A one-pixel outline just inside rect, in the brush colour.
-    void FrameRect(const TRect& rect);
     // A straight line in the pen colour from `from` up to but excluding `to`.
     void Line(TPoint from, TPoint to);
 

@@ -23,10 +23,6 @@ struct TPixelBuffer {
         if (bits == nullptr || width <= 0 || height <= 0) return {};
         return {bits + static_cast<ptrdiff_t>(height - 1) * stride, -static_cast<ptrdiff_t>(stride), width, height};
     }
-    static TPixelBuffer TopDown(uint8_t* bits, int32_t width, int32_t height, int32_t stride) {
-        if (bits == nullptr || width <= 0 || height <= 0) return {};
-        return {bits, stride, width, height};
-    }
 };
 
 } // namespace toolkit

@@ -24,7 +24,6 @@ public:
 
     const std::string& Folder() const { return FFolder; }
     const std::vector<std::string>& Entries() const { return FEntries; }
-    int Selected() const { return FSelected; }
     // Lists another folder (a path that is no directory is ignored).
     void OpenFolder(const std::string& folder);
     void OpenSelected();

@@ -22,7 +22,6 @@ public:
     int Execute();
     int DefaultAnswer() const;
     int CancelAnswer() const;
-    const std::string& MessageText() const { return FText; }
     TRect TextRect() const { return FTextRect; }
     TRect IconRect() const { return {Margin, Margin, Margin + IconSize, Margin + IconSize}; }
 
