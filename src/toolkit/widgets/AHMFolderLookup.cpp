@@ -8,41 +8,6 @@
 #include "toolkit/widgets/Bevel.h"
 
 namespace toolkit {
-namespace {
-
-bool IsContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-int NextPosition(const std::string& text, int position) {
-    if (position >= static_cast<int>(text.size())) return static_cast<int>(text.size());
-    ++position;
-    while (position < static_cast<int>(text.size()) &&
-           IsContinuation(text[static_cast<std::size_t>(position)]))
-        ++position;
-    return position;
-}
-
-int PreviousPosition(const std::string& text, int position) {
-    if (position <= 0) return 0;
-    --position;
-    while (position > 0 && IsContinuation(text[static_cast<std::size_t>(position)])) --position;
-    return position;
-}
-
-// Text that fits on one line: line breaks become blanks and control characters go.
-std::string OneLine(const std::string& text) {
-    std::string line;
-    for (const char c : text) {
-        if (c == '\r' || c == '\n' || c == '\t')
-            line += ' ';
-        else if (static_cast<unsigned char>(c) >= 32 && c != 127)
-            line += c;
-    }
-    return line;
-}
-
-} // namespace
 
 TAHMFolderLookup::TAHMFolderLookup(TComponent* owner) : TCustomControl(owner) {
     SetBounds(0, 0, 145, 21);
@@ -81,19 +46,11 @@ const TClassInfo& TAHMFolderLookup::StaticClassInfo() {
 }
 
 void TAHMFolderLookup::SetText(const std::string& text) {
-    std::string line = OneLine(text);
-    if (line.size() > static_cast<std::size_t>(MaxTextLength)) {
-        int cut = MaxTextLength;
-        while (cut > 0 && IsContinuation(line[static_cast<std::size_t>(cut)])) --cut;
-        line.resize(static_cast<std::size_t>(cut));
-    }
-    TCustomControl::SetText(line);
+    TCustomControl::SetText(FEditor.Fit(OneLine(text)));
 }
 
 void TAHMFolderLookup::TextChanged() {
-    const int size = static_cast<int>(Text().size());
-    FCaret = std::min(FCaret, size);
-    FAnchor = std::min(FAnchor, size);
+    FEditor.SetText(Text());
     ScrollToCaret();
     TCustomControl::TextChanged();
     OnChange(this);
@@ -125,15 +82,9 @@ TRect TAHMFolderLookup::EditRect() const {
             std::max(BorderWidth, Height() - BorderWidth)};
 }
 
-std::string TAHMFolderLookup::SelText() const {
-    return Text().substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength()));
-}
-
 void TAHMFolderLookup::SelectAll() {
-    FAnchor = 0;
-    FCaret = static_cast<int>(Text().size());
-    ScrollToCaret();
-    Invalidate();
+    FEditor.SelectAll();
+    EditorChanged();
 }
 
 void TAHMFolderLookup::CopyToClipboard() const {
@@ -143,38 +94,19 @@ void TAHMFolderLookup::CopyToClipboard() const {
 void TAHMFolderLookup::CutToClipboard() {
     if (SelLength() == 0) return;
     CopyToClipboard();
-    ReplaceSelection("");
+    FEditor.ReplaceSelection("");
+    EditorChanged();
 }
 
 void TAHMFolderLookup::PasteFromClipboard() {
-    if (Application) ReplaceSelection(OneLine(Application->Backend().ClipboardText()));
+    if (!Application) return;
+    FEditor.ReplaceSelection(OneLine(Application->Backend().ClipboardText()));
+    EditorChanged();
 }
 
-void TAHMFolderLookup::ReplaceSelection(const std::string& text) {
-    const std::string& old = Text();
-    const std::size_t start = static_cast<std::size_t>(SelStart());
-    std::string inserted = text;
-    const std::size_t room =
-        static_cast<std::size_t>(MaxTextLength) - (old.size() - static_cast<std::size_t>(SelLength()));
-    if (inserted.size() > room) {
-        std::size_t cut = room;
-        while (cut > 0 && IsContinuation(inserted[cut])) --cut;
-        inserted.resize(cut);
-    }
-    const std::string updated =
-        old.substr(0, start) + inserted + old.substr(start + static_cast<std::size_t>(SelLength()));
-    FCaret = FAnchor = static_cast<int>(start + inserted.size());
-    if (updated == old) {
-        ScrollToCaret();
-        Invalidate();
-        return;
-    }
-    TCustomControl::SetText(updated);
-}
-
-void TAHMFolderLookup::MoveCaret(int position, bool extend) {
-    FCaret = std::clamp(position, 0, static_cast<int>(Text().size()));
-    if (!extend) FAnchor = FCaret;
+void TAHMFolderLookup::EditorChanged() {
+    // A changed text goes through SetText, so that OnChange fires; the editor keeps its caret.
+    if (FEditor.Text() != Text()) TCustomControl::SetText(FEditor.Text());
     ScrollToCaret();
     Invalidate();
 }
@@ -189,7 +121,7 @@ int TAHMFolderLookup::TextX(int position) const {
 int TAHMFolderLookup::PositionAt(int x) const {
     // The character boundary nearest to x.
     int best = 0, bestDistance = std::abs(TextX(0) - x);
-    for (int p = NextPosition(Text(), 0); p > best; best = p, p = NextPosition(Text(), p)) {
+    for (int p = FEditor.NextPosition(0); p > best; best = p, p = FEditor.NextPosition(p)) {
         const int distance = std::abs(TextX(p) - x);
         if (distance >= bestDistance) return best;
         bestDistance = distance;
@@ -202,7 +134,8 @@ void TAHMFolderLookup::ScrollToCaret() {
     const int visible = std::max(1, edit.Width() - 2 * TextMargin);
     TCanvas measure;
     measure.SetFont(Font());
-    const int caret = measure.TextWidth(std::string_view(Text()).substr(0, static_cast<std::size_t>(FCaret)));
+    const int caret =
+        measure.TextWidth(std::string_view(Text()).substr(0, static_cast<std::size_t>(CaretPos())));
     if (caret - FScroll > visible) FScroll = caret - visible;
     if (caret < FScroll) FScroll = caret;
     // No blank beyond the text's end while the text could fill the field.
@@ -222,58 +155,26 @@ void TAHMFolderLookup::Browse() {
 
 void TAHMFolderLookup::KeyDown(unsigned& key, TShiftState shift) {
     TCustomControl::KeyDown(key, shift);
-    const bool extend = (shift & ssShift) != 0;
-    const bool ctrl = (shift & ssCtrl) != 0;
-    switch (key) {
-    case VK_LEFT:
-        MoveCaret(!extend && SelLength() ? SelStart() : PreviousPosition(Text(), FCaret), extend);
+    switch (FEditor.KeyDown(key, shift)) {
+    case TLineEditor::TClipboardRequest::Copy:
+        CopyToClipboard();
         break;
-    case VK_RIGHT:
-        MoveCaret(!extend && SelLength() ? SelStart() + SelLength() : NextPosition(Text(), FCaret), extend);
+    case TLineEditor::TClipboardRequest::Cut:
+        CutToClipboard();
         break;
-    case VK_HOME:
-        MoveCaret(0, extend);
+    case TLineEditor::TClipboardRequest::Paste:
+        PasteFromClipboard();
         break;
-    case VK_END:
-        MoveCaret(static_cast<int>(Text().size()), extend);
-        break;
-    case VK_BACK:
-        if (SelLength() == 0) FAnchor = PreviousPosition(Text(), FCaret);
-        ReplaceSelection("");
-        break;
-    case VK_DELETE:
-        if (extend) {
-            CutToClipboard();
-            break;
-        }
-        if (SelLength() == 0) FAnchor = NextPosition(Text(), FCaret);
-        ReplaceSelection("");
-        break;
-    case VK_INSERT:
-        if (ctrl) CopyToClipboard();
-        if (extend) PasteFromClipboard();
-        break;
-    case 'A':
-        if (ctrl) SelectAll();
-        break;
-    case 'C':
-        if (ctrl) CopyToClipboard();
-        break;
-    case 'X':
-        if (ctrl) CutToClipboard();
-        break;
-    case 'V':
-        if (ctrl) PasteFromClipboard();
-        break;
-    default:
+    case TLineEditor::TClipboardRequest::None:
+        EditorChanged();
         break;
     }
 }
 
 void TAHMFolderLookup::KeyPress(char& key) {
     TCustomControl::KeyPress(key);
-    if (static_cast<unsigned char>(key) < 32 || key == 127) return;
-    ReplaceSelection(std::string(1, key));
+    FEditor.KeyPress(key);
+    EditorChanged();
 }
 
 void TAHMFolderLookup::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -287,7 +188,8 @@ void TAHMFolderLookup::MouseDown(TMouseButton button, TShiftState shift, int x, 
     }
     if (!Focused()) SetFocus();
     FSelecting = true;
-    MoveCaret(PositionAt(x), (shift & ssShift) != 0);
+    FEditor.MoveCaret(PositionAt(x), (shift & ssShift) != 0);
+    EditorChanged();
 }
 
 void TAHMFolderLookup::MouseMove(TShiftState shift, int x, int y) {
@@ -300,7 +202,10 @@ void TAHMFolderLookup::MouseMove(TShiftState shift, int x, int y) {
         }
         return;
     }
-    if (FSelecting && (shift & ssLeft)) MoveCaret(PositionAt(x), true);
+    if (FSelecting && (shift & ssLeft)) {
+        FEditor.MoveCaret(PositionAt(x), true);
+        EditorChanged();
+    }
 }
 
 void TAHMFolderLookup::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -357,7 +262,7 @@ void TAHMFolderLookup::Paint() {
         }
         if (Focused()) {
             canvas.Brush().Color = Font().Color;
-            const int x = TextX(FCaret);
+            const int x = TextX(CaretPos());
             canvas.FillRect({x, top, x + 1, top + lineHeight});
         }
     }

@@ -5,6 +5,7 @@
 #include "toolkit/base/CustomControl.h"
 #include "toolkit/base/StoredData.h"
 #include "toolkit/widgets/GlyphBitmap.h"
+#include "toolkit/widgets/LineEditor.h"
 
 namespace toolkit {
 
@@ -13,7 +14,7 @@ enum class TAHMLookupRoot { csidlDesktop, csidlMyComputer, csidlPersonal, csidlN
 inline constexpr unsigned lfFileSystemDirsOnly = 1, lfStatusText = 2, lfDisplayPath = 4, lfEditBox = 8;
 
 // A one-line text field for a folder's path with a browse button at its right end. The field edits
-// like any text field: caret, selection by mouse and keys, clipboard. The button opens the
+// like any text field (TLineEditor): caret, selection by mouse and keys, clipboard. The button opens the
 // application's folder picker at the field's folder when that exists; a picked folder replaces the
 // text. The button's glyph holds two images side by side, normal then disabled.
 class TAHMFolderLookup : public TCustomControl {
@@ -44,10 +45,10 @@ public:
     TStoredData<TGlyphBitmap>* GlyphObject() { return &FStoredGlyph; }
 
     // ---- editing state: byte offsets into the text, kept on character boundaries
-    int CaretPos() const { return FCaret; }
-    int SelStart() const { return std::min(FCaret, FAnchor); }
-    int SelLength() const { return std::abs(FCaret - FAnchor); }
-    std::string SelText() const;
+    int CaretPos() const { return FEditor.Caret(); }
+    int SelStart() const { return FEditor.SelStart(); }
+    int SelLength() const { return FEditor.SelLength(); }
+    std::string SelText() const { return FEditor.SelText(); }
     void SelectAll();
     void CopyToClipboard() const;
     void CutToClipboard();
@@ -74,8 +75,8 @@ protected:
     void TextChanged() override;
 
 private:
-    void ReplaceSelection(const std::string& text);
-    void MoveCaret(int position, bool extend);
+    // Shows what the editor did: a changed text is set (and reported), the caret kept in view.
+    void EditorChanged();
     int PositionAt(int x) const;
     int TextX(int position) const;
     void ScrollToCaret();
@@ -89,8 +90,7 @@ private:
     std::string FButtonHint;
     TGlyphBitmap FGlyph;
     TStoredData<TGlyphBitmap> FStoredGlyph{FGlyph};
-    int FCaret = 0;
-    int FAnchor = 0;
+    TLineEditor FEditor{MaxTextLength};
     int FScroll = 0; // pixels of text scrolled out at the left
     bool FSelecting = false;
     bool FButtonPressed = false;
