@@ -41,9 +41,11 @@ public:
     bool ExcludeFill(TRect& Rect) override;
     void PaintContent(TCanvas& Canvas, const TRect& UpdateRect, const TRect& ContentRect) override;
     void AlignControls(TControl* Control, TRect& Rect) override;
+    int HitTest(TPoint Client) override;
+
+protected:
     void MouseDown(toolkit::TMouseButton Button, toolkit::TShiftState Shift, int X, int Y) override;
     void MouseMove(toolkit::TShiftState Shift, int X, int Y) override;
-    int HitTest(TPoint Client) override;
 
 private:
     void ImageChanged();

@@ -31,10 +31,10 @@ public:
 
     void SetParent(toolkit::TWinControl* parent) override;
     void Loaded() override;
-    void MouseDown(toolkit::TMouseButton button, toolkit::TShiftState shift, int x, int y) override;
-    void MouseMove(toolkit::TShiftState shift, int x, int y) override;
 
 protected:
+    void MouseDown(toolkit::TMouseButton button, toolkit::TShiftState shift, int x, int y) override;
+    void MouseMove(toolkit::TShiftState shift, int x, int y) override;
     void PictureChanged() override;
 
 private:

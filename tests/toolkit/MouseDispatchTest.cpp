@@ -154,5 +154,46 @@ TEST_F(MouseDispatchTest, NonWindowedChildTakesThePointFromItsParent) {
     EXPECT_EQ(Target({155, 70}), Panel);
 }
 
+TEST_F(MouseDispatchTest, APressFocusesBeforeTheHandlerAndADisabledControlHearsNothing) {
+    struct TField : TCustomControl {
+        using TCustomControl::TCustomControl;
+        bool FocusedWhenPressed = false;
+        int Presses = 0, Keys = 0;
+        void MouseDown(TMouseButton, TShiftState, int, int) override {
+            ++Presses;
+            FocusedWhenPressed = Focused();
+        }
+        void KeyDown(unsigned&, TShiftState) override { ++Keys; }
+    };
+    auto* field = new TField(Form);
+    field->SetBounds(0, 60, 20, 20);
+    field->SetParent(Panel);
+    field->SetTabStop(true);
+    Headless->Click(*Form, {155, 70});
+    Headless->KeyDown(*Form, 'A');
+    App->ProcessMessages();
+    EXPECT_EQ(field->Presses, 1);
+    EXPECT_TRUE(field->FocusedWhenPressed);
+    EXPECT_EQ(field->Keys, 1);
+
+    field->SetEnabled(false);
+    Headless->KeyDown(*Form, 'A');
+    App->ProcessMessages();
+    EXPECT_EQ(field->Keys, 1) << "a disabled control takes no keys";
+
+    // Disabled while it holds the mouse: the rest of that press is not delivered.
+    Log.clear();
+    Headless->MouseDown(*Form, {20, 20});
+    App->ProcessMessages();
+    Back->SetEnabled(false);
+    Headless->MouseMove(*Form, {30, 30}, ssLeft);
+    Headless->MouseUp(*Form, {20, 20});
+    App->ProcessMessages();
+    Strings events;
+    for (const auto& line : Log)
+        if (line.rfind("enter", 0) != 0 && line.rfind("leave", 0) != 0) events.push_back(line);
+    EXPECT_EQ(events, Strings{"down Back 20,20 left"});
+}
+
 } // namespace
 } // namespace toolkit::testing

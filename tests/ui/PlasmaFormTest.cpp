@@ -109,8 +109,8 @@ TEST_F(PlasmaFormTest, DragsTheParentOnlyWithTheLeftButtonAlone) {
         TPlasmaForm& plasma = Plasma(form);
         plasma.SetMoveable(c.moveable);
         const TPoint start{form.Left(), form.Top()};
-        plasma.MouseDown(TMouseButton::mbLeft, c.shift, 30, 40);
-        plasma.MouseMove(c.shift, 37, 35);
+        plasma.HandleMouseDown(TMouseButton::mbLeft, c.shift, 30, 40);
+        plasma.HandleMouseMove(c.shift, 37, 35);
         const TPoint expected = c.moves ? TPoint{start.X + 7, start.Y - 5} : start;
         EXPECT_EQ(form.Left(), expected.X) << c.shift << " moveable " << c.moveable;
         EXPECT_EQ(form.Top(), expected.Y) << c.shift << " moveable " << c.moveable;

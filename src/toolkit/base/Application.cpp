@@ -196,19 +196,19 @@ void TApplication::KeyDown(TForm& form, unsigned key, TShiftState shift) {
         return;
     }
     TWinControl* target = FFocused && FFocused->TopForm() == &form ? FFocused : &form;
-    Guarded([&] { target->KeyDown(key, shift); });
+    Guarded([&] { target->HandleKeyDown(key, shift); });
 }
 
 void TApplication::KeyUp(TForm& form, unsigned key, TShiftState shift) {
     if (!AcceptsInput(form)) return;
     TWinControl* target = FFocused && FFocused->TopForm() == &form ? FFocused : &form;
-    Guarded([&] { target->KeyUp(key, shift); });
+    Guarded([&] { target->HandleKeyUp(key, shift); });
 }
 
 void TApplication::KeyChar(TForm& form, char character) {
     if (!AcceptsInput(form)) return;
     TWinControl* target = FFocused && FFocused->TopForm() == &form ? FFocused : &form;
-    Guarded([&] { target->KeyPress(character); });
+    Guarded([&] { target->HandleKeyPress(character); });
 }
 
 void TApplication::CloseRequest(TForm& form) {

@@ -221,6 +221,29 @@ void TControl::PaintTo(TCanvas& canvas, int x, int y) {
     PaintControl(canvas);
 }
 
+void TControl::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (!Enabled()) return;
+    if (auto* windowed = dynamic_cast<TWinControl*>(this); windowed && windowed->TabStop() && !windowed->Focused())
+        windowed->SetFocus();
+    MouseDown(button, shift, x, y);
+}
+
+void TControl::HandleMouseMove(TShiftState shift, int x, int y) {
+    if (Enabled()) MouseMove(shift, x, y);
+}
+
+void TControl::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (Enabled()) MouseUp(button, shift, x, y);
+}
+
+void TControl::HandleClick() {
+    if (Enabled()) Click();
+}
+
+void TControl::HandleDblClick() {
+    if (Enabled()) DblClick();
+}
+
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     OnMouseDown(this, button, shift, x, y);
 }

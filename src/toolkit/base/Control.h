@@ -108,12 +108,14 @@ public:
     // Paints the control at (x, y) of the canvas, inside the canvas's current clip.
     virtual void PaintTo(TCanvas& canvas, int x, int y);
 
-    // ---- mouse, called by the dispatcher; coordinates are client coordinates
-    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
-    virtual void MouseMove(TShiftState shift, int x, int y);
-    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
-    virtual void Click();
-    virtual void DblClick();
+    // ---- mouse input, as the dispatcher delivers it; coordinates are client coordinates. Each step
+    // drops the event while the control is disabled, and a press first gives a windowed control with
+    // TabStop the focus; then the control's handler below runs, which raises the matching event.
+    void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void HandleMouseMove(TShiftState shift, int x, int y);
+    void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void HandleClick();
+    void HandleDblClick();
     // The pointer came over `source` (this control or one of its children); forwarded to the parent.
     virtual void MouseEnter(TControl* source);
     virtual void MouseLeave(TControl* source);
@@ -127,6 +129,14 @@ public:
     TMouseEvent OnMouseUp;
 
 protected:
+    // The handlers of the steps above. Each raises its event (OnMouseDown and so on); an override
+    // does its own work around the inherited call and never looks at Enabled or the focus.
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void Click();
+    virtual void DblClick();
+
     // Change notifications, each after the value has changed.
     virtual void VisibleChanged();
     virtual void EnabledChanged() {}

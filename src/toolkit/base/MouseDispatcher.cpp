@@ -61,7 +61,7 @@ void TMouseDispatcher::MouseMove(TForm& form, TPoint formPoint, TShiftState shif
     TControl* receiver = FCapture ? FCapture : FHovered;
     if (!receiver) return;
     const TPoint local = ToLocal(*receiver, formPoint);
-    receiver->MouseMove(shift | FButtons, local.X, local.Y);
+    receiver->HandleMouseMove(shift | FButtons, local.X, local.Y);
 }
 
 void TMouseDispatcher::MouseDown(TForm& form, TMouseButton button, TPoint formPoint, TShiftState shift,
@@ -77,11 +77,10 @@ void TMouseDispatcher::MouseDown(TForm& form, TMouseButton button, TPoint formPo
     FLastPressMs = nowMs;
     FDoubleClicked = isDouble;
     if (target->ControlStyle() & csCaptureMouse) FCapture = target;
-    if (auto* windowed = dynamic_cast<TWinControl*>(target); windowed && windowed->TabStop()) windowed->SetFocus();
     const TPoint local = ToLocal(*target, formPoint);
     FPressed = target;
-    target->MouseDown(button, shift | FButtons | (isDouble ? ssDouble : 0), local.X, local.Y);
-    if (isDouble && FPressed) FPressed->DblClick();
+    target->HandleMouseDown(button, shift | FButtons | (isDouble ? ssDouble : 0), local.X, local.Y);
+    if (isDouble && FPressed) FPressed->HandleDblClick();
 }
 
 void TMouseDispatcher::MouseUp(TForm& form, TMouseButton button, TPoint formPoint, TShiftState shift) {
@@ -95,8 +94,8 @@ void TMouseDispatcher::MouseUp(TForm& form, TMouseButton button, TPoint formPoin
                            !FDoubleClicked && (receiver->ControlStyle() & csClickEvents);
         FPressed = nullptr;
         const TPoint local = ToLocal(*receiver, formPoint);
-        if (click) receiver->Click();
-        if (FActive) FActive->MouseUp(button, shift | FButtons, local.X, local.Y);
+        if (click) receiver->HandleClick();
+        if (FActive) FActive->HandleMouseUp(button, shift | FButtons, local.X, local.Y);
         FActive = nullptr;
     }
     UpdateHover(FindTarget(form, formPoint));

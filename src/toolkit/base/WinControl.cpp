@@ -212,6 +212,18 @@ void TWinControl::SetFocus() {
     if (Application && CanFocus()) Application->SetFocusedControl(this);
 }
 
+void TWinControl::HandleKeyDown(unsigned key, TShiftState shift) {
+    if (Enabled()) KeyDown(key, shift);
+}
+
+void TWinControl::HandleKeyPress(char key) {
+    if (Enabled()) KeyPress(key);
+}
+
+void TWinControl::HandleKeyUp(unsigned key, TShiftState shift) {
+    if (Enabled()) KeyUp(key, shift);
+}
+
 void TWinControl::KeyDown(unsigned& key, TShiftState shift) { OnKeyDown(this, key, shift); }
 
 void TWinControl::KeyPress(char& key) { OnKeyPress(this, key); }

@@ -71,9 +71,11 @@ public:
     virtual bool CanFocus() const;
     bool Focused() const;
     void SetFocus();
-    virtual void KeyDown(unsigned& key, TShiftState shift);
-    virtual void KeyPress(char& key);
-    virtual void KeyUp(unsigned& key, TShiftState shift);
+    // Keys, as the application delivers them to the focused control: dropped while it is
+    // disabled; otherwise the handler below runs, which raises the matching event.
+    void HandleKeyDown(unsigned key, TShiftState shift);
+    void HandleKeyPress(char key);
+    void HandleKeyUp(unsigned key, TShiftState shift);
     // Focus arrives or leaves.
     virtual void DoEnter();
     virtual void DoExit();
@@ -85,6 +87,10 @@ public:
     TNotifyEvent OnExit;
 
 protected:
+    virtual void KeyDown(unsigned& key, TShiftState shift);
+    virtual void KeyPress(char& key);
+    virtual void KeyUp(unsigned& key, TShiftState shift);
+
     void VisibleChanged() override;
     void ColorChanged() override;
     void FontChanged() override;

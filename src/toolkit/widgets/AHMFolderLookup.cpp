@@ -186,7 +186,6 @@ void TAHMFolderLookup::MouseDown(TMouseButton button, TShiftState shift, int x, 
         Invalidate();
         return;
     }
-    if (!Focused()) SetFocus();
     FSelecting = true;
     FEditor.MoveCaret(PositionAt(x), (shift & ssShift) != 0);
     EditorChanged();

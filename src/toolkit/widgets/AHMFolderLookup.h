@@ -62,15 +62,15 @@ public:
 
     TNotifyEvent OnChange;
 
+    void DoEnter() override;
+    void DoExit() override;
+
+protected:
     void KeyDown(unsigned& key, TShiftState shift) override;
     void KeyPress(char& key) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-    void DoEnter() override;
-    void DoExit() override;
-
-protected:
     void Paint() override;
     void TextChanged() override;
 

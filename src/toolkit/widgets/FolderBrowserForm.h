@@ -29,11 +29,11 @@ public:
     void OpenSelected();
     void Select(int index);
 
+
+protected:
     void KeyDown(unsigned& key, TShiftState shift) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void DblClick() override;
-
-protected:
     void Paint() override;
 
 private:

@@ -25,9 +25,8 @@ public:
     TRect TextRect() const { return FTextRect; }
     TRect IconRect() const { return {Margin, Margin, Margin + IconSize, Margin + IconSize}; }
 
-    void KeyDown(unsigned& key, TShiftState shift) override;
-
 protected:
+    void KeyDown(unsigned& key, TShiftState shift) override;
     void Paint() override;
 
 private:

@@ -29,7 +29,7 @@ void TSpeedButton::SetFlat(bool flat) {
 }
 
 void TSpeedButton::MouseEnter(TControl* source) {
-    if (source == this && Enabled() && !FMouseInControl) {
+    if (source == this && !FMouseInControl) {
         FMouseInControl = true;
         Invalidate();
     }
@@ -45,7 +45,7 @@ void TSpeedButton::MouseLeave(TControl* source) {
 }
 
 void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button == TMouseButton::mbLeft && Enabled()) {
+    if (button == TMouseButton::mbLeft) {
         FPressed = true;
         Invalidate();
     }
@@ -58,10 +58,6 @@ void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
         Invalidate();
     }
     TGraphicControl::MouseUp(button, shift, x, y);
-}
-
-void TSpeedButton::Click() {
-    if (Enabled()) TGraphicControl::Click();
 }
 
 void TSpeedButton::EnabledChanged() {

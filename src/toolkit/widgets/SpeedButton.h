@@ -22,11 +22,10 @@ public:
 
     void MouseEnter(TControl* source) override;
     void MouseLeave(TControl* source) override;
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-    void Click() override;
 
 protected:
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void Paint() override;
     void EnabledChanged() override;
 
