@@ -1,5 +1,7 @@
 #include "XmWriter.h"
 
+#include "ByteWriter.h"
+
 #include <fstream>
 #include <limits>
 #include <string_view>
@@ -45,30 +47,6 @@ constexpr uint8_t EnvelopeOn = 0x01;
 constexpr uint8_t EnvelopeSustain = 0x02;
 constexpr uint8_t EnvelopeLoop = 0x04;
 
-class ByteWriter {
-public:
-    void U8(uint8_t value) { bytes_.push_back(static_cast<std::byte>(value)); }
-    void U16(uint16_t value) {
-        U8(static_cast<uint8_t>(value));
-        U8(static_cast<uint8_t>(value >> 8));
-    }
-    void U32(uint32_t value) {
-        U16(static_cast<uint16_t>(value));
-        U16(static_cast<uint16_t>(value >> 16));
-    }
-    // A fixed-size text field, padded with zero bytes.
-    void Text(std::string_view text, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i) U8(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
-    }
-    void Zeros(std::size_t count) { bytes_.insert(bytes_.end(), count, std::byte{0}); }
-    void Append(const std::vector<std::byte>& more) { bytes_.insert(bytes_.end(), more.begin(), more.end()); }
-    std::size_t Size() const { return bytes_.size(); }
-    std::vector<std::byte> Take() { return std::move(bytes_); }
-
-private:
-    std::vector<std::byte> bytes_;
-};
-
 void Require(bool condition, const char* what) {
     if (!condition) throw InvalidModule(what);
 }
@@ -77,7 +55,7 @@ uint16_t Count16(std::size_t count) {
     return static_cast<uint16_t>(count);
 }
 
-std::vector<std::byte> PackPattern(const Pattern& pattern, int channels) {
+std::vector<uint8_t> PackPattern(const Pattern& pattern, int channels) {
     Require(pattern.rows >= 1 && pattern.rows <= MaxRows, "pattern row count out of range");
     Require(pattern.channels == channels, "pattern channel count differs from the module's");
     Require(pattern.cells.size() == static_cast<std::size_t>(pattern.rows * pattern.channels),
@@ -239,15 +217,15 @@ std::vector<std::byte> WriteXm(const Module& module) {
     for (std::size_t i = 0; i < MaxOrders; ++i) out.U8(i < module.orders.size() ? module.orders[i] : 0);
 
     for (const Pattern& pattern : module.patterns) {
-        const std::vector<std::byte> packed = PackPattern(pattern, module.channels);
+        const std::vector<uint8_t> packed = PackPattern(pattern, module.channels);
         out.U32(PatternHeaderSize);
         out.U8(0); // packing type, always 0
         out.U16(static_cast<uint16_t>(pattern.rows));
         out.U16(static_cast<uint16_t>(packed.size()));
-        out.Append(packed);
+        out.Bytes(packed);
     }
     for (const Instrument& instrument : module.instruments) WriteInstrument(out, instrument);
-    return out.Take();
+    return out.TakeBytes();
 }
 
 void WriteXmFile(const Module& module, const std::filesystem::path& path) {
