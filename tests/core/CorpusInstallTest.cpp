@@ -1,6 +1,6 @@
 // Installs of multi-volume sets made by a real ACE archiver, through the real engine.
 // Needs the shared corpus beside the checkout; skipped with a message when it is absent.
-#include "RecordingWindow.h"
+#include "TestWindow.h"
 #include "core/ExtractionDriver.h"
 #include "engine/StagedEngine.h"
 #include "engine/TestArchives.h"
@@ -54,7 +54,7 @@ protected:
     }
     StagedEngine engine;
     ScratchDirectory work;
-    RecordingWindow window;
+    TestWindow window;
     core::ExtractionDriver driver{engine.api(), window};
     const std::string destination = work.slashed() + "Release";
 };

@@ -1,7 +1,7 @@
 #include "core/ExtractionDriver.h"
 
 #include "FakeEngine.h"
-#include "RecordingWindow.h"
+#include "TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +14,14 @@ using Entry = FakeEngine::Entry;
 class DriverTest : public testing::Test {
 protected:
     FakeEngine& engine = FakeEngine::Script();
-    RecordingWindow window;
+    TestWindow window;
     std::string numberOfZips = "4";
     core::ExtractionDriver driver{FakeEngine::EntryPoints(), window};
 
     void Run(ExtractionMode mode = ExtractionMode::Visible, const std::string& destination = "/dest/") {
         driver.ExtractArchive("/here/release.ace", destination, mode, numberOfZips);
     }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : window.messages) texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<std::string> Texts() const { return window.Texts(); }
 };
 
 const std::string Success = "Extraction successful\r\rRemember, if you like this release please buy it!";
@@ -49,7 +45,7 @@ TEST_F(DriverTest, OpenFailuresShowTheirRowInBothModesAndNeverClose) {
         for (const auto& row : rows) {
             FakeEngine& script = FakeEngine::Script();
             script.openStatus = row.code;
-            RecordingWindow fresh;
+            TestWindow fresh;
             core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh);
             local.ExtractArchive("/here/release.ace", "/dest", mode, numberOfZips);
             SCOPED_TRACE(row.code);
@@ -91,7 +87,7 @@ TEST_F(DriverTest, EntryFailuresShowTheirRowAndStopTheRun) {
         script.entries = {{"/here/release.ace", "a.dat", 10, {10}, {}, {}, 0},
                           {"/here/release.ace", "b.dat", 10, {10}, {}, {}, row.code},
                           {"/here/release.ace", "c.dat", 10, {10}, {}, {}, 0}};
-        RecordingWindow fresh;
+        TestWindow fresh;
         core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh);
         local.ExtractArchive("/here/release.ace", "/dest", ExtractionMode::Visible, numberOfZips);
         SCOPED_TRACE(row.code);
@@ -129,7 +125,7 @@ TEST_F(DriverTest, ListingEndsShowTheirRow) {
         FakeEngine& script = FakeEngine::Script();
         script.entries = {{"/here/release.ace", "a.dat", 10, {10}, {}, {}, 0}};
         script.endStatus = row.code;
-        RecordingWindow fresh;
+        TestWindow fresh;
         core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh);
         local.ExtractArchive("/here/release.ace", "/dest", ExtractionMode::Visible, numberOfZips);
         SCOPED_TRACE(row.code);
@@ -188,7 +184,7 @@ TEST_F(DriverTest, DestinationGetsOneTrailingSeparator) {
 
 TEST_F(DriverTest, EmptyDestinationIsRefusedBeforeTheEngine) {
     for (auto mode : {ExtractionMode::Visible, ExtractionMode::Quiet}) {
-        RecordingWindow fresh;
+        TestWindow fresh;
         core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh);
         local.ExtractArchive("/here/release.ace", "", mode, numberOfZips);
         ASSERT_EQ(fresh.messages.size(), 1u);
@@ -251,7 +247,7 @@ TEST_F(DriverTest, UnusableVolumeTotalLeavesTheTotalGaugeAlone) {
         numberOfZips = text;
         FakeEngine& script = FakeEngine::Script();
         script.entries = {{"/a.ace", "x", 2, {2}, {"/a.c00"}, {}, 0}};
-        RecordingWindow fresh;
+        TestWindow fresh;
         core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh);
         local.ExtractArchive("/a.ace", "/d", ExtractionMode::Visible, numberOfZips);
         EXPECT_TRUE(fresh.totalProgress.empty()) << text;

@@ -1,6 +1,6 @@
 // Installs of real archives made by our writer, through the real engine staged from this program's
 // resources and loaded from a temporary file, as the installer does it.
-#include "RecordingWindow.h"
+#include "TestWindow.h"
 #include "core/ExtractionDriver.h"
 #include "engine/StagedEngine.h"
 #include "engine/TestArchives.h"
@@ -60,7 +60,7 @@ class InstallTest : public testing::Test {
 protected:
     StagedEngine engine;
     ScratchDirectory work;
-    RecordingWindow window;
+    TestWindow window;
     core::ExtractionDriver driver{CountingEngine::Wrap(engine.api()), window};
     std::string kit = work.slashed() + "kit/";
     std::string destination = work.slashed() + "Games/Release";
@@ -84,11 +84,7 @@ protected:
         return names;
     }
     void Install() { driver.Install(kit + "release.ace", destination, "44"); }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : window.messages) texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<std::string> Texts() const { return window.Texts(); }
     // Everything below the destination, temporary leftovers included.
     std::vector<std::string> Listing() const {
         std::vector<std::string> names;
@@ -141,7 +137,7 @@ TEST_F(InstallTest, CancelLeavesNoPartialFileAndTheNextInstallCountsFromZero) {
         EXPECT_TRUE(Intact(static_cast<int>(i), fileSize)) << kept[i];
     }
 
-    window = RecordingWindow{};
+    window = TestWindow{};
     window.cancelRequested = true; // left over from the cancelled run; Install clears it
     Install();
     ASSERT_FALSE(window.totalProgress.empty());

@@ -12,7 +12,7 @@
 #include "toolkit/widgets/Memo.h"
 #include "toolkit/widgets/Panel.h"
 #include "toolkit/widgets/SpeedButton.h"
-#include "installer/SetupPackage.h"
+#include "support/SetupPackage.h"
 #include "ui/InstallerFixture.h"
 
 namespace ui::testing {

@@ -1,7 +1,7 @@
 // The start-up and close sequences with the real engine and music library, staged from this
 // program's resources, and setup packages appended to a stand-in program file.
-#include "ScriptedWindow.h"
-#include "SetupPackage.h"
+#include "TestWindow.h"
+#include "support/SetupPackage.h"
 #include "TempDirListing.h"
 #include "core/InstallerCore.h"
 #include "core/PackageLocation.h"
@@ -30,7 +30,7 @@ protected:
     fs::path tempDir = work.path() / "tmp";
     fs::path home = work.path() / "home";
     std::string program = work.slashed() + "installer";
-    ScriptedWindow window;
+    TestWindow window;
 
     void SetUp() override {
         fs::create_directories(tempDir);
@@ -214,7 +214,8 @@ TEST_P(DamagedReleaseTest, StartUpGoesOnAndTheInstallReportsThroughItsTables) {
             : "File " + work.slashed() + c.archiveFileName + " not found";
     EXPECT_EQ(window.Texts(), std::vector<std::string>{expected});
     EXPECT_EQ(window.returnsToStart, 1);
-    EXPECT_EQ(window.totalProgress, c.archiveFileName == "kv.ace" ? c.totalProgress : -1);
+    EXPECT_EQ(window.totalProgress.empty() ? -1 : window.totalProgress.back(),
+              c.archiveFileName == "kv.ace" ? c.totalProgress : -1);
     if (c.archiveFileName == "kv.ace") {
         EXPECT_EQ(FileText(window.chooseDir + "/data.txt"), "hello");
     }
@@ -318,7 +319,7 @@ TEST_F(InstallerCoreTest, InstallExtractsTheConfiguredArchiveBesideTheProgram) {
     EXPECT_EQ(window.Texts(),
               std::vector<std::string>{"Extraction successful\r\rRemember, if you like this release please buy it!"});
     EXPECT_EQ(FileText(home / "Games/Default/data/readme.txt"), "hello");
-    EXPECT_EQ(window.totalProgress, 2) << "one volume of 44";
+    EXPECT_EQ(window.totalProgress, std::vector<int>{2}) << "one volume of 44";
     core.RunClose();
 }
 

@@ -1,4 +1,4 @@
-#include "SetupPackage.h"
+#include "support/SetupPackage.h"
 #include "core/PackageCopy.h"
 #include "core/PackageLocation.h"
 #include "support/ScratchDirectory.h"

@@ -1,6 +1,6 @@
 // mkinstaller makes a shipped installer of the headless host program; the installer is then run.
 #include "HostRun.h"
-#include "SetupPackage.h"
+#include "support/SetupPackage.h"
 #include "support/ScratchDirectory.h"
 
 #include <algorithm>

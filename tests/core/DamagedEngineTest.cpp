@@ -1,5 +1,5 @@
 // This program carries a damaged engine resource: the start-up must stop at the engine.
-#include "ScriptedWindow.h"
+#include "TestWindow.h"
 #include "TempDirListing.h"
 #include "core/InstallerCore.h"
 #include "support/ScratchDirectory.h"
@@ -12,7 +12,7 @@ namespace {
 TEST(DamagedEngine, OneBoxNoPackageNoMusicNothingLeftBehind) {
     ScratchDirectory tempDir;
     setenv("TMPDIR", tempDir.path().c_str(), 1);
-    ScriptedWindow window;
+    TestWindow window;
     core::InstallerCore core(window, core::PackageSource{"/nonexistent", {"0000000", "0000001"}});
     core.RunStartUp();
     ASSERT_EQ(window.Texts(), std::vector<std::string>{"Cannot Load Extracting Engine"});

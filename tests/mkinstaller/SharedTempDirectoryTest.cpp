@@ -1,7 +1,7 @@
 // The installer in a temporary folder that other programs share: whatever they left there is never
 // read, followed, replaced or deleted, and two installers at once keep apart.
 #include "HostRun.h"
-#include "SetupPackage.h"
+#include "support/SetupPackage.h"
 #include "support/ScratchDirectory.h"
 
 #include <cstdio>

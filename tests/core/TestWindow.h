@@ -1,13 +1,15 @@
 #pragma once
 
-#include "core/ExtractionWindow.h"
+#include "core/InstallerWindow.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-// Stands in for the install wizard: remembers what the driver did to it, in order.
-class RecordingWindow : public core::ExtractionWindow {
+// Stands in for the main window: remembers what the driver and the core did to it (the wizard's
+// controls in order, the boxes, the directory field, the termination request) and runs a script
+// from the message pump.
+class TestWindow : public core::InstallerWindow {
 public:
     struct Message {
         std::string text;
@@ -49,6 +51,17 @@ public:
         ++pumps;
         if (onPump) onPump();
     }
+    void SetChooseDirText(const std::string& text) override {
+        chooseDir = text;
+        ++chooseDirSets;
+    }
+    void Terminate() override { ++terminations; }
+
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& message : messages) texts.push_back(message.text);
+        return texts;
+    }
 
     std::vector<std::string> events;
     std::vector<Message> messages;
@@ -59,6 +72,9 @@ public:
     bool cancelRequested = false;
     int returnsToStart = 0;
     int pumps = 0;
+    std::string chooseDir = "design-time text";
+    int chooseDirSets = 0;
+    int terminations = 0;
     std::function<void()> onPump;
     std::function<void()> onMessage;
 

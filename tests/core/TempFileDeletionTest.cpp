@@ -1,4 +1,4 @@
-#include "SetupPackage.h"
+#include "support/SetupPackage.h"
 #include "TempDirListing.h"
 #include "core/TempFileDeletion.h"
 #include "support/ScratchDirectory.h"
