@@ -34,8 +34,8 @@ public:
         Skip(count);
         return value;
     }
-    // True once every bit of the stream has been consumed.
-    bool AtEnd();
+    // How many bits have been consumed: the position in the packed stream, for failure reports.
+    uint64_t ConsumedBits() const { return wordsRead_ * 32 - bitCount_; }
 
 private:
     static constexpr size_t BufferBytes = 16384;
@@ -48,6 +48,7 @@ private:
     uint64_t bits_ = 0;     // unread bits, left-aligned; everything below them is zero
     unsigned bitCount_ = 0; // how many of the top bits of bits_ are real stream bits
     bool ended_ = false;
+    uint64_t wordsRead_ = 0; // words taken into bits_ (a short last word counts as one)
     std::unique_ptr<uint8_t[]> buffer_;
     size_t bufferPos_ = 0;
     size_t bufferSize_ = 0;

@@ -1,5 +1,6 @@
 #include "ace/BlockedDecoder.h"
 
+#include "ace/Lz77Run.h"
 #include "ace/Result.h"
 
 #include <algorithm>
@@ -45,41 +46,31 @@ size_t BlockedDecoder::Decode(std::span<uint8_t> out) {
 void BlockedDecoder::Produce() {
     switch (mode_) {
     case BlockedMode::Lz77:
-    case BlockedMode::Exe: ProduceLz77(); break;
-    case BlockedMode::Delta: ProduceDeltaBlock(); break;
-    case BlockedMode::Pic: ProducePicRow(); break;
-    default: ProduceSound(); break;
+    case BlockedMode::Exe:
+        ProduceLz77();
+        break;
+    case BlockedMode::Delta:
+        ProduceDeltaBlock();
+        break;
+    case BlockedMode::Pic:
+        ProducePicRow();
+        break;
+    default:
+        ProduceSound();
+        break;
     }
 }
 
 bool BlockedDecoder::ReadLz77Bytes(uint64_t count, std::vector<uint8_t>& out) {
-    Window& window = stream_.window;
     uint64_t got = 0;
     while (got < count) {
-        if (pendingMatch_.length > 0) {
-            const uint8_t byte = window.Back(pendingMatch_.distance);
-            window.Put(byte);
-            out.push_back(byte);
-            ++made_;
-            ++got;
-            --pendingMatch_.length;
-            continue;
-        }
-        const unsigned symbol = symbols_.NextSymbol();
-        if (symbol < Lz77Stream::FirstCachedSymbol) {
-            const auto byte = static_cast<uint8_t>(symbol);
-            window.Put(byte);
-            out.push_back(byte);
-            ++made_;
-            ++got;
-        } else if (symbol <= Lz77Stream::LastDistanceSymbol) {
-            const Match match = symbols_.ReadMatch(symbol);
-            if (!window.CanReach(match.distance)) Fail(ErrorCode::DamagedData, "match reaches before the data");
-            if (match.length > Missing()) Fail(ErrorCode::DamagedData, "match runs past the end of the entry");
-            pendingMatch_ = match;
-        } else {
-            return false;
-        }
+        const Lz77Run run = DecodeLz77Run<ModeSymbol::EndsRun>(
+            symbols_, pendingMatch_, stream_.window,
+            static_cast<size_t>(std::min<uint64_t>(count - got, SIZE_MAX)), Missing());
+        out.insert(out.end(), run.bytes, run.bytes + run.size);
+        made_ += run.size;
+        got += run.size;
+        if (run.modeSymbol) return false;
     }
     return true;
 }
@@ -149,9 +140,10 @@ void BlockedDecoder::ProduceSound() {
         // A call makes whole groups of four bytes only.
         soundCallLeft_ = Missing() - Missing() % 4;
         soundIndex_ = 0;
-        if (*soundCallLeft_ == 0) Fail(ErrorCode::DamagedData, "SOUND data cannot make the last bytes of the entry");
+        if (*soundCallLeft_ == 0)
+            Fail(ErrorCode::DamagedData, "SOUND data cannot make the last bytes of the entry");
     }
-    for (uint64_t n = 0; n < PieceBytes && *soundCallLeft_ > 0; ++n) {
+    for (uint64_t n = 0; n<PieceBytes&& * soundCallLeft_> 0; ++n) {
         const std::optional<uint8_t> sample = sound_->Next(bits_, soundIndex_);
         if (!sample) {
             Apply(ReadInstruction());
@@ -193,11 +185,16 @@ BlockedDecoder::Instruction BlockedDecoder::ReadInstruction() {
 void BlockedDecoder::Apply(const Instruction& instruction) {
     const bool changed = instruction.mode != mode_;
     switch (instruction.mode) {
-    case BlockedMode::Lz77: exe_.BeginSegment(ExeFilter::Operands::None, made_); break;
-    case BlockedMode::Exe:
-        exe_.BeginSegment(instruction.exeMode != 0 ? ExeFilter::Operands::Call32 : ExeFilter::Operands::Call16, made_);
+    case BlockedMode::Lz77:
+        exe_.BeginSegment(ExeFilter::Operands::None, made_);
         break;
-    default: exe_.Flush(ready_); break;
+    case BlockedMode::Exe:
+        exe_.BeginSegment(
+            instruction.exeMode != 0 ? ExeFilter::Operands::Call32 : ExeFilter::Operands::Call16, made_);
+        break;
+    default:
+        exe_.Flush(ready_);
+        break;
     }
     soundCallLeft_.reset(); // every instruction ends a SOUND call
     deltaRunGoesOn_ = false;
@@ -219,7 +216,8 @@ void BlockedDecoder::Apply(const Instruction& instruction) {
     case BlockedMode::Sound32B:
         if (changed) sound_ = std::make_unique<SoundDecoder>(instruction.mode);
         break;
-    default: break;
+    default:
+        break;
     }
     mode_ = instruction.mode;
 }

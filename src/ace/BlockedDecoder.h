@@ -20,6 +20,7 @@ class BlockedDecoder : public Decoder {
 public:
     explicit BlockedDecoder(const EntryStream& stream);
     size_t Decode(std::span<uint8_t> out) override;
+    std::optional<uint64_t> PackedOffset() const override { return bits_.ConsumedBits() / 8; }
 
 private:
     struct Instruction {
