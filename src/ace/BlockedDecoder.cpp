@@ -129,10 +129,10 @@ void BlockedDecoder::ProduceDeltaBlock() {
     if (afterBlock) Apply(*afterBlock);
 }
 
-void BlockedDecoder::EmitModelled(uint8_t byte) {
-    stream_.window.Put(byte);
-    ready_.push_back(byte);
-    ++made_;
+void BlockedDecoder::EmitModelled(size_t first) {
+    const std::span<const uint8_t> bytes = std::span<const uint8_t>(ready_).subspan(first);
+    stream_.window.Put(bytes);
+    made_ += bytes.size();
 }
 
 void BlockedDecoder::ProduceSound() {
@@ -143,15 +143,18 @@ void BlockedDecoder::ProduceSound() {
         if (*soundCallLeft_ == 0)
             Fail(ErrorCode::DamagedData, "SOUND data cannot make the last bytes of the entry");
     }
-    for (uint64_t n = 0; n<PieceBytes&& * soundCallLeft_> 0; ++n) {
-        const std::optional<uint8_t> sample = sound_->Next(bits_, soundIndex_);
-        if (!sample) {
-            Apply(ReadInstruction());
-            return;
-        }
-        EmitModelled(*sample);
-        ++soundIndex_;
-        --*soundCallLeft_;
+    const size_t first = ready_.size();
+    const auto count = static_cast<size_t>(std::min(PieceBytes, *soundCallLeft_));
+    ready_.resize(first + count);
+    bool modeSymbol = false;
+    const size_t made = sound_->Decode(bits_, soundIndex_, std::span(ready_).subspan(first), modeSymbol);
+    ready_.resize(first + made);
+    EmitModelled(first);
+    soundIndex_ += made;
+    *soundCallLeft_ -= made;
+    if (modeSymbol) {
+        Apply(ReadInstruction());
+        return;
     }
     if (*soundCallLeft_ == 0) soundCallLeft_.reset();
 }
@@ -163,7 +166,9 @@ void BlockedDecoder::ProducePicRow() {
     }
     const std::span<const uint8_t> row = pic_->DecodeRow();
     const auto count = static_cast<size_t>(std::min<uint64_t>(row.size(), Missing()));
-    for (size_t i = 0; i < count; ++i) EmitModelled(row[i]);
+    const size_t first = ready_.size();
+    ready_.insert(ready_.end(), row.begin(), row.begin() + static_cast<ptrdiff_t>(count));
+    EmitModelled(first);
 }
 
 BlockedDecoder::Instruction BlockedDecoder::ReadInstruction() {
