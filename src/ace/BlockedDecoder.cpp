@@ -46,18 +46,10 @@ size_t BlockedDecoder::Decode(std::span<uint8_t> out) {
 void BlockedDecoder::Produce() {
     switch (mode_) {
     case BlockedMode::Lz77:
-    case BlockedMode::Exe:
-        ProduceLz77();
-        break;
-    case BlockedMode::Delta:
-        ProduceDeltaBlock();
-        break;
-    case BlockedMode::Pic:
-        ProducePicRow();
-        break;
-    default:
-        ProduceSound();
-        break;
+    case BlockedMode::Exe: ProduceLz77(); break;
+    case BlockedMode::Delta: ProduceDeltaBlock(); break;
+    case BlockedMode::Pic: ProducePicRow(); break;
+    default: ProduceSound(); break;
     }
 }
 
@@ -140,8 +132,7 @@ void BlockedDecoder::ProduceSound() {
         // A call makes whole groups of four bytes only.
         soundCallLeft_ = Missing() - Missing() % 4;
         soundIndex_ = 0;
-        if (*soundCallLeft_ == 0)
-            Fail(ErrorCode::DamagedData, "SOUND data cannot make the last bytes of the entry");
+        if (*soundCallLeft_ == 0) Fail(ErrorCode::DamagedData, "SOUND data cannot make the last bytes of the entry");
     }
     const size_t first = ready_.size();
     const auto count = static_cast<size_t>(std::min(PieceBytes, *soundCallLeft_));
@@ -190,16 +181,12 @@ BlockedDecoder::Instruction BlockedDecoder::ReadInstruction() {
 void BlockedDecoder::Apply(const Instruction& instruction) {
     const bool changed = instruction.mode != mode_;
     switch (instruction.mode) {
-    case BlockedMode::Lz77:
-        exe_.BeginSegment(ExeFilter::Operands::None, made_);
-        break;
+    case BlockedMode::Lz77: exe_.BeginSegment(ExeFilter::Operands::None, made_); break;
     case BlockedMode::Exe:
         exe_.BeginSegment(
             instruction.exeMode != 0 ? ExeFilter::Operands::Call32 : ExeFilter::Operands::Call16, made_);
         break;
-    default:
-        exe_.Flush(ready_);
-        break;
+    default: exe_.Flush(ready_); break;
     }
     soundCallLeft_.reset(); // every instruction ends a SOUND call
     deltaRunGoesOn_ = false;
@@ -212,15 +199,11 @@ void BlockedDecoder::Apply(const Instruction& instruction) {
         deltaDistance_ = instruction.deltaDistance;
         deltaLength_ = instruction.deltaLength;
         break;
-    case BlockedMode::Pic:
-        if (changed) pic_ = std::make_unique<PicDecoder>(bits_);
-        break;
+    case BlockedMode::Pic: if (changed) pic_ = std::make_unique<PicDecoder>(bits_); break;
     case BlockedMode::Sound8:
     case BlockedMode::Sound16:
     case BlockedMode::Sound32A:
-    case BlockedMode::Sound32B:
-        if (changed) sound_ = std::make_unique<SoundDecoder>(instruction.mode);
-        break;
+    case BlockedMode::Sound32B: if (changed) sound_ = std::make_unique<SoundDecoder>(instruction.mode); break;
     default:
         break;
     }

@@ -21,18 +21,14 @@ const std::array<uint8_t, 4>& SoundDecoder::ChannelOf(BlockedMode mode) {
 
 unsigned SoundDecoder::ChannelCount(BlockedMode mode) {
     switch (mode) {
-    case BlockedMode::Sound8:
-        return 1;
-    case BlockedMode::Sound16:
-        return 2;
-    default:
-        return 3;
+    case BlockedMode::Sound8: return 1;
+    case BlockedMode::Sound16: return 2;
+    default: return 3;
     }
 }
 
 SoundDecoder::SoundDecoder(BlockedMode mode)
-    : channelOf_(ChannelOf(mode)), channels_(ChannelCount(mode)),
-      models_(ModelsPerChannel * ChannelCount(mode)) {}
+    : channelOf_(ChannelOf(mode)), channels_(ChannelCount(mode)), models_(ModelsPerChannel * ChannelCount(mode)) {}
 
 void SoundDecoder::ReadCodes(BitReader& bits) {
     // Every round reads at least the codes, so an empty block cannot loop without input.
@@ -50,11 +46,9 @@ inline bool SoundDecoder::DecodeByte(BitReader& bits, uint64_t index, uint8_t& s
     if (model != SoundResidualCoder::NoSymbol) {
         if (symbolsLeft_ == 0) ReadCodes(bits);
         --symbolsLeft_;
-        symbol = static_cast<int>(
-            models_[ModelsPerChannel * channelNumber + static_cast<unsigned>(model)].Decode(bits));
+        symbol = static_cast<int>(models_[ModelsPerChannel * channelNumber + static_cast<unsigned>(model)].Decode(bits));
         if (symbol == SoundResidualCoder::ModeSymbol) return false;
-        if (symbol > SoundResidualCoder::ModeSymbol)
-            Fail(ErrorCode::DamagedData, "SOUND symbol out of range");
+        if (symbol > SoundResidualCoder::ModeSymbol) Fail(ErrorCode::DamagedData, "SOUND symbol out of range");
     }
     const uint8_t residual = channel.residuals.Decode(symbol);
     sample = static_cast<uint8_t>(residual + channel.predictor.Guess());

@@ -18,12 +18,9 @@ public:
     // The channel's model (0..2) that codes the next symbol, or NoSymbol while a run lasts.
     int NextModel() const {
         switch (state_) {
-        case State::InRun:
-            return NoSymbol;
-        case State::AfterRun:
-            return 2;
-        case State::Value:
-            break;
+        case State::InRun: return NoSymbol;
+        case State::AfterRun: return 2;
+        case State::Value: break;
         }
         return adaptModel_;
     }

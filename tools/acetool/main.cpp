@@ -137,8 +137,7 @@ int Decode(const CommandDescription& command, std::span<char* const> arguments) 
         return ExitCodeFor(opened.code);
     }
     const char* archivePath = operands[0].c_str();
-    if (command.name == std::string_view("t"))
-        return Process(*archive, progress, nullptr, password, archivePath);
+    if (command.name == std::string_view("t")) return Process(*archive, progress, nullptr, password, archivePath);
     std::unique_ptr<Extractor> extractor;
     const Result ready = Extractor::Open(operands.size() == 2 ? operands[1] : ".", extractor);
     if (!ready.ok()) {
