@@ -64,14 +64,13 @@ inline Lz77Run DecodeLz77Run(Lz77Stream& symbols, Match& pending, Window& window
     uint8_t* const start = room.data();
     size_t written = 0;
     bool stoppedAtMode = false;
+    // The rest of a match an earlier run could not finish comes first.
+    if (pending.length > 0) {
+        written = std::min<size_t>(pending.length, limit);
+        lz77::CopyMatch(start, pending.distance, written);
+        pending.length -= static_cast<uint32_t>(written);
+    }
     while (written < limit) {
-        if (pending.length > 0) {
-            const size_t count = std::min<size_t>(pending.length, limit - written);
-            lz77::CopyMatch(start + written, pending.distance, count);
-            written += count;
-            pending.length -= static_cast<uint32_t>(count);
-            continue;
-        }
         const unsigned symbol = symbols.NextSymbol();
         if (symbol < Lz77Stream::FirstCachedSymbol) {
             start[written++] = static_cast<uint8_t>(symbol);
@@ -81,7 +80,10 @@ inline Lz77Run DecodeLz77Run(Lz77Stream& symbols, Match& pending, Window& window
                 Fail(ErrorCode::DamagedData, "match reaches before the data");
             if (match.length > entryLeft - written)
                 Fail(ErrorCode::DamagedData, "match runs past the end of the entry");
-            pending = match;
+            const size_t count = std::min<size_t>(match.length, limit - written);
+            lz77::CopyMatch(start + written, match.distance, count);
+            written += count;
+            if (count < match.length) pending = {match.distance, static_cast<uint32_t>(match.length - count)};
         } else if constexpr (modeSymbol == ModeSymbol::EndsRun) {
             stoppedAtMode = true;
             break;
