@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Compares acetool with gzip on the same content, measured in the same run:
 #   decode:  acetool x           against gzip -dc of the gzip -6 file   (goal: time ratio <= 1.3)
+#            acetool x           against zstd -dc of the zstd -3 file   (goal: time ratio <= 1.5)
 #   encode:  acetool c (level 3) size against gzip -9                   (goal: size ratio <= 1.0)
 #            acetool c (level 3) time against gzip -6                   (goal: time ratio <= 2.0)
 #   memory:  peak RSS of acetool x                                      (goal: <= dictionary + 16 MB)
 # The input (about 140 MB) is text, source code, binaries and already-compressed files taken from
-# the system's own folders. gzip compresses the content as one tar stream. Each ratio is given as
-# the median and range over RUNS runs.
+# the system's own folders (INPUT_DIR may name another folder, e.g. one made by make-demo-content).
+# gzip and zstd compress the content as one tar stream. The decoders write their output to disk and
+# run one after the other in every run. Each ratio is given as the median and range over RUNS runs.
 #
 #   bench/ace/compare-gzip.sh [ACETOOL] [RUNS]        default: build/release/tools/acetool/acetool, 3
 #   BIG=1 bench/ace/compare-gzip.sh                   also: peak RSS extracting a multi-gigabyte set
 #                                                     (needs about 12 GB of free space)
 #   INPUT_DIR=/tmp/ace-bench-input ...                keep the collected input there for later runs
+#   V2=1 ...                                          acetool c --v2 (ACE 2.0 compression)
 set -euo pipefail
 acetool=$(realpath "${1:-build/release/tools/acetool/acetool}")
 runs=${2:-3}
@@ -40,7 +43,7 @@ collect() {
 }
 
 input=$work/input
-if [ -n "${INPUT_DIR:-}" ] && [ -d "$INPUT_DIR/text" ]; then
+if [ -n "${INPUT_DIR:-}" ] && [ -d "$INPUT_DIR" ] && [ -n "$(ls -A "$INPUT_DIR")" ]; then
     ln -s "$(realpath "$INPUT_DIR")" "$input"
 else
     collect "$input/text" 35000000 1 /usr/share/man /usr/share/doc -name '*.gz' -size +2k
@@ -55,36 +58,46 @@ echo "input: $((size / 1000000)) MB in $(find -L "$input" -type f | wc -l) files
 tar -C "$work" -chf "$work/input.tar" input
 
 # Runs a command with its output to the null device; sets `cpu` to its user + system seconds
-# (CPU time, so that other work on a shared machine does not skew the ratios) and `rss` to its
-# peak resident set in KB.
+# (CPU time, so that other work on a shared machine does not skew the ratios), `wall` to its
+# elapsed seconds and `rss` to its peak resident set in KB.
 measure() {
-    /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" > /dev/null
+    /usr/bin/time -f '%U %S %M %e' -o "$work/time" "$@" > /dev/null
     cpu=$(awk '{ print $1 + $2 }' "$work/time")
     rss=$(awk '{ print $3 }' "$work/time")
+    wall=$(awk '{ print $4 }' "$work/time")
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (b > 0 ? a / b : 0) }'; }
 # The dictionary an archive of ours announces, in MB: COMP_PARAMS of its first file header
 # (offset 31 + 29).
 dictionary_mb() { od -An -tu1 -j60 -N1 "$1" | awk '{ printf "%.2f", 2 ^ ($1 % 16 + 10) / 1048576 }'; }
 
-declare -a enc_time dec_time size_ratio solid_size_ratio solid_time peak
+version=()
+[ "${V2:-0}" = 1 ] && version=(--v2)
+declare -a enc_time dec_time zstd_time zstd_wall size_ratio solid_size_ratio solid_time peak
 gzip -9 -c "$work/input.tar" > "$work/input9.gz"
 gz9=$(stat -c %s "$work/input9.gz")
+zstd -q -3 -T1 -c "$work/input.tar" > "$work/input.zst"
 for run in $(seq "$runs"); do
     rm -rf "$work"/out* "$work"/*.ace
     measure sh -c "gzip -6 -c '$work/input.tar' > '$work/input6.gz'"; t_gz6=$cpu
-    measure sh -c "cd '$work' && exec '$acetool' c '$work/plain.ace' input"; t_ace=$cpu
-    measure sh -c "cd '$work' && exec '$acetool' c --solid '$work/solid.ace' input"; t_solid=$cpu
+    measure sh -c "cd '$work' && exec '$acetool' c ${version[*]} '$work/plain.ace' input"; t_ace=$cpu
+    measure sh -c "cd '$work' && exec '$acetool' c ${version[*]} --solid '$work/solid.ace' input"; t_solid=$cpu
     measure sh -c "gzip -dc '$work/input6.gz' > '$work/out.tar'"; t_gunzip=$cpu
+    rm -f "$work/out.tar"
+    measure sh -c "zstd -q -dc '$work/input.zst' > '$work/out.tar'"; t_zstd=$cpu; w_zstd=$wall
+    rm -f "$work/out.tar"
     mkdir "$work/out"
-    measure "$acetool" x "$work/plain.ace" "$work/out"; t_x=$cpu; peak+=("$rss")
+    measure "$acetool" x "$work/plain.ace" "$work/out"; t_x=$cpu; w_x=$wall; peak+=("$rss")
     diff -r "$input/" "$work/out/input" > /dev/null || { echo "extracted content differs" >&2; exit 1; }
     enc_time+=("$(ratio "$t_ace" "$t_gz6")")
     solid_time+=("$(ratio "$t_solid" "$t_gz6")")
     dec_time+=("$(ratio "$t_x" "$t_gunzip")")
+    zstd_time+=("$(ratio "$t_x" "$t_zstd")")
+    zstd_wall+=("$(ratio "$w_x" "$w_zstd")")
     size_ratio+=("$(ratio "$(stat -c %s "$work/plain.ace")" "$gz9")")
     solid_size_ratio+=("$(ratio "$(stat -c %s "$work/solid.ace")" "$gz9")")
-    echo "run $run (CPU seconds): gzip -6 $t_gz6, acetool c $t_ace, acetool c --solid $t_solid, gzip -dc $t_gunzip, acetool x $t_x"
+    echo "run $run (CPU seconds): gzip -6 $t_gz6, acetool c $t_ace, acetool c --solid $t_solid, gzip -dc $t_gunzip, zstd -dc $t_zstd, acetool x $t_x;" \
+        "wall seconds: zstd -dc $w_zstd, acetool x $w_x"
 done
 
 spread() { # label, goal, values...: median and range
@@ -94,8 +107,10 @@ spread() { # label, goal, values...: median and range
         { v[NR] = $1 }
         END { printf "%-42s median %.3f  (min %.3f, max %.3f)  goal %s\n", label, v[int((NR + 1) / 2)], v[1], v[NR], goal }'
 }
-echo "sizes: gzip -9 $gz9, gzip -6 $(stat -c %s "$work/input6.gz"), acetool $(stat -c %s "$work/plain.ace"), solid $(stat -c %s "$work/solid.ace")"
+echo "sizes: gzip -9 $gz9, gzip -6 $(stat -c %s "$work/input6.gz"), zstd -3 $(stat -c %s "$work/input.zst"), acetool $(stat -c %s "$work/plain.ace"), solid $(stat -c %s "$work/solid.ace")"
 spread "decode time acetool x / gzip -dc" "<= 1.3" "${dec_time[@]}"
+spread "decode time acetool x / zstd -dc" "<= 1.5" "${zstd_time[@]}"
+spread "decode wall time acetool x / zstd -dc" "<= 1.5" "${zstd_wall[@]}"
 spread "encode size acetool c / gzip -9" "<= 1.0" "${size_ratio[@]}"
 spread "encode size acetool c --solid / gzip -9" "<= 1.0" "${solid_size_ratio[@]}"
 spread "encode time acetool c / gzip -6" "<= 2.0" "${enc_time[@]}"

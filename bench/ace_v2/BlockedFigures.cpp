@@ -1,12 +1,12 @@
 // Prints, per kind of content, the packed size of blocked (v2) against LZ77 (v1) entries and how
-// fast each decodes, both measured in this run on the same bytes.
+// fast each decodes (in processor time), both measured in this run on the same bytes.
 #include "ace_v2/BlockedContent.h"
 
 #include "ace/BlockedEncoder.h"
 #include "ace/Decoder.h"
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 using namespace kuv::ace;
 using namespace kuv::ace::testing;
@@ -33,7 +33,15 @@ ByteVector EncodeEntry(const ByteVector& data, bool blocked) {
     return packed;
 }
 
-// Best of several rounds, in MB/s of output.
+// Seconds of processor time this thread has used: unlike wall time, other work on a shared
+// machine hardly changes it.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Best of several rounds, in MB/s of output per second of processor time.
 double DecodeSpeed(const ByteVector& packed, uint8_t method, const ByteVector& expected) {
     double best = 0;
     ByteVector out(1 << 16);
@@ -42,7 +50,7 @@ double DecodeSpeed(const ByteVector& packed, uint8_t method, const ByteVector& e
         window.Reserve(WindowBits);
         MemoryByteSource source(packed);
         const auto decoder = MakeDecoder(method, {source, window, expected.size()});
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         size_t done = 0;
         bool same = true;
         while (const size_t got = decoder->Decode(out)) {
@@ -50,7 +58,7 @@ double DecodeSpeed(const ByteVector& packed, uint8_t method, const ByteVector& e
                                       expected.begin() + static_cast<std::ptrdiff_t>(done));
             done += got;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = ThreadSeconds() - start;
         if (!same || done != expected.size()) {
             std::fprintf(stderr, "decoding differs from the input\n");
             return 0;

@@ -21,20 +21,6 @@ constexpr size_t SignatureOffset = 7;
 constexpr uint8_t Signature[] = {'*', '*', 'A', 'C', 'E', '*', '*'};
 constexpr size_t OutputChunkBytes = 64 * 1024;
 
-bool IsVolumeFailure(ErrorCode code) {
-    switch (code) {
-    case ErrorCode::NotFound:
-    case ErrorCode::CannotOpen:
-    case ErrorCode::ReadError:
-    case ErrorCode::MissingVolume:
-    case ErrorCode::DamagedHeader:
-    case ErrorCode::Cancelled:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // One block as found in a volume: its parsed common fields, its raw header bytes (from HEAD_TYPE)
 // and where its data area lies.
 struct RawBlock {
@@ -145,10 +131,10 @@ private:
         try {
             return body();
         } catch (const Failure& failure) {
-            if (IsVolumeFailure(failure.code())) fatal_ = failure.result();
+            if (failure.EndsArchive()) fatal_ = failure.result();
             return failure.result();
         } catch (const std::bad_alloc&) {
-            fatal_ = Result::Error(ErrorCode::ReadError, "out of memory");
+            fatal_ = Result::Error(ErrorCode::ReadError, "out of memory", FailureExtent::Archive);
             return fatal_;
         }
     }
@@ -303,7 +289,9 @@ private:
         // Later entries of a solid archive may copy from this one, so it must still be decoded.
         if (info_.IsSolid() && HasData() && solidFailure_.ok()) {
             const Result result = DecodeEntry(nullptr, Verdict::Stop);
-            if (!result.ok() && IsVolumeFailure(result.code)) Fail(result.code, result.message);
+            // A failure that carries over from an earlier entry (a stop, for one) ends the archive here.
+            if (!result.ok() && ExtentOf(result.code) == FailureExtent::Archive)
+                Fail(result.code, result.message);
         }
         state_ = State::Consumed;
     }
@@ -359,10 +347,12 @@ private:
                         Result::Error(ErrorCode::Cancelled, "stopped while decoding " + entry_.name));
             }
         } catch (const Failure& failure) {
-            if (IsVolumeFailure(failure.code())) throw;
+            if (failure.EndsArchive()) throw;
             if (entry_.IsEncrypted() && failure.code() == ErrorCode::DamagedData)
                 return EntryFailed(WrongPassword());
-            return EntryFailed(Result::Error(failure.code(), entry_.name + ": " + failure.what()));
+            Result result = Result::Error(failure.code(), entry_.name + ": " + failure.what());
+            if (failure.code() == ErrorCode::DamagedData) result.packedOffset = decoder->PackedOffset();
+            return EntryFailed(std::move(result));
         }
         DrainParts();
         if (crc.value() != entry_.crc32)

@@ -38,17 +38,13 @@ void BitReader::Fill() {
         }
         bits_ |= static_cast<uint64_t>(word) << (32 - bitCount_);
         bitCount_ += 32;
+        ++wordsRead_;
     }
 }
 
 void BitReader::FillOrFail(unsigned count) {
     Fill();
     if (bitCount_ < count) Fail(ErrorCode::DamagedData, "packed data ends too early");
-}
-
-bool BitReader::AtEnd() {
-    if (bitCount_ == 0) Fill();
-    return bitCount_ == 0;
 }
 
 } // namespace kuv::ace

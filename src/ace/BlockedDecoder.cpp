@@ -1,5 +1,6 @@
 #include "ace/BlockedDecoder.h"
 
+#include "ace/Lz77Run.h"
 #include "ace/Result.h"
 
 #include <algorithm>
@@ -53,33 +54,15 @@ void BlockedDecoder::Produce() {
 }
 
 bool BlockedDecoder::ReadLz77Bytes(uint64_t count, std::vector<uint8_t>& out) {
-    Window& window = stream_.window;
     uint64_t got = 0;
     while (got < count) {
-        if (pendingMatch_.length > 0) {
-            const uint8_t byte = window.Back(pendingMatch_.distance);
-            window.Put(byte);
-            out.push_back(byte);
-            ++made_;
-            ++got;
-            --pendingMatch_.length;
-            continue;
-        }
-        const unsigned symbol = symbols_.NextSymbol();
-        if (symbol < Lz77Stream::FirstCachedSymbol) {
-            const auto byte = static_cast<uint8_t>(symbol);
-            window.Put(byte);
-            out.push_back(byte);
-            ++made_;
-            ++got;
-        } else if (symbol <= Lz77Stream::LastDistanceSymbol) {
-            const Match match = symbols_.ReadMatch(symbol);
-            if (!window.CanReach(match.distance)) Fail(ErrorCode::DamagedData, "match reaches before the data");
-            if (match.length > Missing()) Fail(ErrorCode::DamagedData, "match runs past the end of the entry");
-            pendingMatch_ = match;
-        } else {
-            return false;
-        }
+        const Lz77Run run = DecodeLz77Run<ModeSymbol::EndsRun>(
+            symbols_, pendingMatch_, stream_.window,
+            static_cast<size_t>(std::min<uint64_t>(count - got, SIZE_MAX)), Missing());
+        out.insert(out.end(), run.bytes, run.bytes + run.size);
+        made_ += run.size;
+        got += run.size;
+        if (run.modeSymbol) return false;
     }
     return true;
 }
@@ -138,10 +121,10 @@ void BlockedDecoder::ProduceDeltaBlock() {
     if (afterBlock) Apply(*afterBlock);
 }
 
-void BlockedDecoder::EmitModelled(uint8_t byte) {
-    stream_.window.Put(byte);
-    ready_.push_back(byte);
-    ++made_;
+void BlockedDecoder::EmitModelled(size_t first) {
+    const std::span<const uint8_t> bytes = std::span<const uint8_t>(ready_).subspan(first);
+    stream_.window.Put(bytes);
+    made_ += bytes.size();
 }
 
 void BlockedDecoder::ProduceSound() {
@@ -151,15 +134,18 @@ void BlockedDecoder::ProduceSound() {
         soundIndex_ = 0;
         if (*soundCallLeft_ == 0) Fail(ErrorCode::DamagedData, "SOUND data cannot make the last bytes of the entry");
     }
-    for (uint64_t n = 0; n < PieceBytes && *soundCallLeft_ > 0; ++n) {
-        const std::optional<uint8_t> sample = sound_->Next(bits_, soundIndex_);
-        if (!sample) {
-            Apply(ReadInstruction());
-            return;
-        }
-        EmitModelled(*sample);
-        ++soundIndex_;
-        --*soundCallLeft_;
+    const size_t first = ready_.size();
+    const auto count = static_cast<size_t>(std::min(PieceBytes, *soundCallLeft_));
+    ready_.resize(first + count);
+    bool modeSymbol = false;
+    const size_t made = sound_->Decode(bits_, soundIndex_, std::span(ready_).subspan(first), modeSymbol);
+    ready_.resize(first + made);
+    EmitModelled(first);
+    soundIndex_ += made;
+    *soundCallLeft_ -= made;
+    if (modeSymbol) {
+        Apply(ReadInstruction());
+        return;
     }
     if (*soundCallLeft_ == 0) soundCallLeft_.reset();
 }
@@ -171,7 +157,9 @@ void BlockedDecoder::ProducePicRow() {
     }
     const std::span<const uint8_t> row = pic_->DecodeRow();
     const auto count = static_cast<size_t>(std::min<uint64_t>(row.size(), Missing()));
-    for (size_t i = 0; i < count; ++i) EmitModelled(row[i]);
+    const size_t first = ready_.size();
+    ready_.insert(ready_.end(), row.begin(), row.begin() + static_cast<ptrdiff_t>(count));
+    EmitModelled(first);
 }
 
 BlockedDecoder::Instruction BlockedDecoder::ReadInstruction() {
@@ -195,7 +183,8 @@ void BlockedDecoder::Apply(const Instruction& instruction) {
     switch (instruction.mode) {
     case BlockedMode::Lz77: exe_.BeginSegment(ExeFilter::Operands::None, made_); break;
     case BlockedMode::Exe:
-        exe_.BeginSegment(instruction.exeMode != 0 ? ExeFilter::Operands::Call32 : ExeFilter::Operands::Call16, made_);
+        exe_.BeginSegment(
+            instruction.exeMode != 0 ? ExeFilter::Operands::Call32 : ExeFilter::Operands::Call16, made_);
         break;
     default: exe_.Flush(ready_); break;
     }
@@ -210,16 +199,13 @@ void BlockedDecoder::Apply(const Instruction& instruction) {
         deltaDistance_ = instruction.deltaDistance;
         deltaLength_ = instruction.deltaLength;
         break;
-    case BlockedMode::Pic:
-        if (changed) pic_ = std::make_unique<PicDecoder>(bits_);
-        break;
+    case BlockedMode::Pic: if (changed) pic_ = std::make_unique<PicDecoder>(bits_); break;
     case BlockedMode::Sound8:
     case BlockedMode::Sound16:
     case BlockedMode::Sound32A:
-    case BlockedMode::Sound32B:
-        if (changed) sound_ = std::make_unique<SoundDecoder>(instruction.mode);
+    case BlockedMode::Sound32B: if (changed) sound_ = std::make_unique<SoundDecoder>(instruction.mode); break;
+    default:
         break;
-    default: break;
     }
     mode_ = instruction.mode;
 }

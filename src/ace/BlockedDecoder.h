@@ -20,6 +20,7 @@ class BlockedDecoder : public Decoder {
 public:
     explicit BlockedDecoder(const EntryStream& stream);
     size_t Decode(std::span<uint8_t> out) override;
+    std::optional<uint64_t> PackedOffset() const override { return bits_.ConsumedBits() / 8; }
 
 private:
     struct Instruction {
@@ -40,7 +41,8 @@ private:
     void Apply(const Instruction& instruction);
     // Appends up to `count` LZ77 bytes to `out` and the window; false when a mode symbol came first.
     bool ReadLz77Bytes(uint64_t count, std::vector<uint8_t>& out);
-    void EmitModelled(uint8_t byte);
+    // Makes the bytes of ready_ from `first` on entry bytes and history.
+    void EmitModelled(size_t first);
     uint64_t Missing() const { return stream_.originalSize - made_; }
 
     EntryStream stream_;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace kuv::ace {
@@ -32,6 +33,9 @@ public:
     // it never produces more than originalSize in total. Corrupt or truncated data throws
     // Failure(DamagedData); errors of the source pass through.
     virtual size_t Decode(std::span<uint8_t> out) = 0;
+    // How far decoding has read into the entry's packed bytes (all parts counted), to say where
+    // damaged data lies; none for entries that are not decoded from a bit stream.
+    virtual std::optional<uint64_t> PackedOffset() const { return std::nullopt; }
 };
 
 // The decoder for a COMP_TYPE, or null when this build cannot decode it.

@@ -11,6 +11,7 @@ public:
     explicit Lz77Decoder(const EntryStream& stream)
         : stream_(stream), bits_(stream.packed), symbols_(bits_) {}
     size_t Decode(std::span<uint8_t> out) override;
+    std::optional<uint64_t> PackedOffset() const override { return bits_.ConsumedBits() / 8; }
 
 private:
     EntryStream stream_;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -46,6 +48,8 @@ private:
     };
     using ErrorModel = std::array<Context, 365>;
 
+    static int32_t Quantise(int32_t difference);
+    static int32_t ErrorBits(int32_t difference);
     static uint8_t Neighbour(unsigned variant, uint8_t above, uint8_t aboveBefore);
     static uint8_t Filter(unsigned variant, uint8_t x, uint8_t before);
     static int32_t ContextIndex(int32_t a, int32_t b, int32_t c, int32_t d);
@@ -84,6 +88,87 @@ void PicCoder::CodeRow(std::span<uint8_t> row, VariantOf&& variantOf, ErrorOf&& 
         }
     }
     previous_.assign(row.begin(), row.begin() + rowBytes);
+}
+
+// The per-byte steps, inline because CodeRow runs them for every byte of a picture.
+
+inline int32_t PicCoder::Quantise(int32_t difference) {
+    const int32_t magnitude = std::abs(difference);
+    const int32_t step = magnitude == 0    ? 0
+                         : magnitude <= 2  ? 1
+                         : magnitude <= 6  ? 2
+                         : magnitude <= 20 ? 3
+                                           : 4;
+    return difference < 0 ? -step : step;
+}
+
+// Bits of the zigzag form of a signed byte difference: the cost of an error of that size.
+inline int32_t PicCoder::ErrorBits(int32_t difference) {
+    const int32_t y = static_cast<int8_t>(static_cast<uint8_t>(difference));
+    return static_cast<int32_t>(
+        std::bit_width(y >= 0 ? static_cast<uint32_t>(2 * y) : static_cast<uint32_t>(-2 * y - 1)));
+}
+
+inline uint8_t PicCoder::Neighbour(unsigned variant, uint8_t above, uint8_t aboveBefore) {
+    switch (variant) {
+    case 1:
+        return static_cast<uint8_t>(128 + above - aboveBefore);
+    case 2:
+        return static_cast<uint8_t>(128 + above - ((aboveBefore * 11) >> 4));
+    default:
+        return above;
+    }
+}
+
+inline uint8_t PicCoder::Filter(unsigned variant, uint8_t x, uint8_t before) {
+    switch (variant) {
+    case 1:
+        return static_cast<uint8_t>(x + before - 128);
+    case 2:
+        return static_cast<uint8_t>(x + ((before * 11) >> 4) - 128);
+    default:
+        return x;
+    }
+}
+
+inline int32_t PicCoder::ContextIndex(int32_t a, int32_t b, int32_t c, int32_t d) {
+    return std::abs(81 * Quantise(d - a) + 9 * Quantise(a - c) + Quantise(c - b));
+}
+
+inline uint8_t PicCoder::Prediction(int32_t predictor, int32_t a, int32_t b, int32_t c) {
+    switch (predictor) {
+    case 0:
+        return static_cast<uint8_t>(a);
+    case 1:
+        return static_cast<uint8_t>(b);
+    case 2:
+        return static_cast<uint8_t>((a + b) >> 1);
+    default:
+        return static_cast<uint8_t>(a + b - c);
+    }
+}
+
+inline unsigned PicCoder::RiceBits(const Context& context) {
+    return static_cast<unsigned>(std::bit_width(static_cast<uint32_t>(context.average / context.used)));
+}
+
+inline void PicCoder::Learn(Context& context, int32_t error, int32_t x, int32_t a, int32_t b, int32_t c) {
+    context.average += std::abs(error);
+    if (context.used == 128) {
+        context.used = 64;
+        context.average >>= 1;
+    }
+    bool overflow = false;
+    for (int32_t m = 0; m < 4; ++m) {
+        context.errors[m] += ErrorBits(x - Prediction(m, a, b, c));
+        overflow = overflow || context.errors[m] > 127;
+    }
+    int32_t best = 0;
+    for (int32_t m = 1; m < 4; ++m)
+        if (context.errors[m] < context.errors[best]) best = m;
+    context.predictor = best;
+    if (overflow)
+        for (auto& errors : context.errors) errors >>= 1;
 }
 
 } // namespace kuv::ace

@@ -44,4 +44,18 @@ const char* ErrorCodeName(ErrorCode code) {
     return "unknown error";
 }
 
+FailureExtent ExtentOf(ErrorCode code) {
+    switch (code) {
+    case ErrorCode::NotFound:
+    case ErrorCode::CannotOpen:
+    case ErrorCode::ReadError:
+    case ErrorCode::MissingVolume:
+    case ErrorCode::DamagedHeader:
+    case ErrorCode::Cancelled:
+        return FailureExtent::Archive;
+    default:
+        return FailureExtent::Entry;
+    }
+}
+
 } // namespace kuv::ace

@@ -1,6 +1,9 @@
 #pragma once
-// The one error type of the ACE library: a code that callers branch on and a message for people.
+// The one error type of the ACE library: a code that callers branch on, a message for people,
+// whether the failure ends one entry or the whole archive, and where damaged data was found.
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -29,24 +32,43 @@ enum class ErrorCode {
 
 const char* ErrorCodeName(ErrorCode code);
 
+// What a failure puts an end to: the entry being read (later entries can still be read), or the
+// whole archive (its volumes cannot be read on, or the caller stopped).
+enum class FailureExtent { Entry, Archive };
+
+// The extent of a failure thrown with `code`: failures of the volume layer (opening, reading,
+// headers, missing volumes) and a stop before the next volume end the archive, others one entry.
+FailureExtent ExtentOf(ErrorCode code);
+
 struct Result {
     ErrorCode code = ErrorCode::Ok;
     std::string message;
+    FailureExtent extent = FailureExtent::Entry;
+    // For damaged packed data: the offset in the entry's packed bytes (all parts counted) near
+    // which decoding failed.
+    std::optional<uint64_t> packedOffset;
 
     bool ok() const { return code == ErrorCode::Ok; }
+    bool EndsArchive() const { return !ok() && extent == FailureExtent::Archive; }
     static Result Success() { return {}; }
-    static Result Error(ErrorCode code, std::string message) { return {code, std::move(message)}; }
+    static Result Error(ErrorCode code, std::string message, FailureExtent extent = FailureExtent::Entry) {
+        return {code, std::move(message), extent, std::nullopt};
+    }
 };
 
 // Thrown deep inside readers and decoders; the public calls catch it and return its Result.
 class Failure : public std::runtime_error {
 public:
-    Failure(ErrorCode code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    Failure(ErrorCode code, const std::string& message)
+        : std::runtime_error(message), code_(code), extent_(ExtentOf(code)) {}
     ErrorCode code() const { return code_; }
-    Result result() const { return {code_, what()}; }
+    FailureExtent extent() const { return extent_; }
+    bool EndsArchive() const { return extent_ == FailureExtent::Archive; }
+    Result result() const { return {code_, what(), extent_, std::nullopt}; }
 
 private:
     ErrorCode code_;
+    FailureExtent extent_;
 };
 
 [[noreturn]] inline void Fail(ErrorCode code, const std::string& message) {

@@ -38,7 +38,7 @@ void SoundDecoder::ReadCodes(BitReader& bits) {
     }
 }
 
-std::optional<uint8_t> SoundDecoder::Next(BitReader& bits, uint64_t index) {
+inline bool SoundDecoder::DecodeByte(BitReader& bits, uint64_t index, uint8_t& sample) {
     const unsigned channelNumber = channelOf_[index % 4];
     Channel& channel = channels_[channelNumber];
     int symbol = SoundResidualCoder::NoSymbol;
@@ -47,13 +47,30 @@ std::optional<uint8_t> SoundDecoder::Next(BitReader& bits, uint64_t index) {
         if (symbolsLeft_ == 0) ReadCodes(bits);
         --symbolsLeft_;
         symbol = static_cast<int>(models_[ModelsPerChannel * channelNumber + static_cast<unsigned>(model)].Decode(bits));
-        if (symbol == SoundResidualCoder::ModeSymbol) return std::nullopt;
+        if (symbol == SoundResidualCoder::ModeSymbol) return false;
         if (symbol > SoundResidualCoder::ModeSymbol) Fail(ErrorCode::DamagedData, "SOUND symbol out of range");
     }
     const uint8_t residual = channel.residuals.Decode(symbol);
-    const auto sample = static_cast<uint8_t>(residual + channel.predictor.Guess());
+    sample = static_cast<uint8_t>(residual + channel.predictor.Guess());
     channel.predictor.Update(sample);
+    return true;
+}
+
+std::optional<uint8_t> SoundDecoder::Next(BitReader& bits, uint64_t index) {
+    uint8_t sample;
+    if (!DecodeByte(bits, index, sample)) return std::nullopt;
     return sample;
+}
+
+size_t SoundDecoder::Decode(BitReader& bits, uint64_t index, std::span<uint8_t> out, bool& modeSymbol) {
+    modeSymbol = false;
+    for (size_t n = 0; n < out.size(); ++n) {
+        if (!DecodeByte(bits, index + n, out[n])) {
+            modeSymbol = true;
+            return n;
+        }
+    }
+    return out.size();
 }
 
 } // namespace kuv::ace

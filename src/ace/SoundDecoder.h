@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace kuv::ace {
@@ -24,6 +25,9 @@ public:
     // Decodes byte number `index` of the current call, or returns nothing when a mode instruction
     // comes instead.
     std::optional<uint8_t> Next(BitReader& bits, uint64_t index);
+    // Decodes bytes `index`, `index + 1`, ... of the current call into `out`; returns how many,
+    // fewer than out.size() when a mode instruction comes next (then `modeSymbol` is set).
+    size_t Decode(BitReader& bits, uint64_t index, std::span<uint8_t> out, bool& modeSymbol);
 
 private:
     struct Channel {
@@ -32,6 +36,8 @@ private:
     };
 
     void ReadCodes(BitReader& bits);
+    // One byte; false when a mode instruction comes instead.
+    bool DecodeByte(BitReader& bits, uint64_t index, uint8_t& sample);
 
     const std::array<uint8_t, 4>& channelOf_;
     std::vector<Channel> channels_;

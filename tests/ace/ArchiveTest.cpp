@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kuv::ace;
 using namespace kuv::ace::testing;
 
@@ -209,6 +211,7 @@ TEST(Archive, ReportsAMissingMiddleVolumeAndStops) {
     auto all = ExtractAll(*archive);
     ASSERT_GE(all.size(), 2u);
     EXPECT_EQ(all[1].result.code, ErrorCode::MissingVolume);
+    EXPECT_TRUE(all[1].result.EndsArchive());
     EXPECT_EQ(events.missingVolumes, (std::vector<std::string>{"set.c00"}));
     EntryInfo entry;
     EXPECT_EQ(archive->ReadHeader(entry).code, ErrorCode::MissingVolume); // the set cannot go on
@@ -243,6 +246,7 @@ TEST(Archive, StopsWhenTheCallerDeclinesTheNextVolumeOrTheData) {
     auto all = ExtractAll(*archive);
     ASSERT_GE(all.size(), 2u);
     EXPECT_EQ(all[1].result.code, ErrorCode::Cancelled);
+    EXPECT_TRUE(all[1].result.EndsArchive());
 
     Recorder stops;
     stops.stopAfterBytes = 1;
@@ -250,7 +254,9 @@ TEST(Archive, StopsWhenTheCallerDeclinesTheNextVolumeOrTheData) {
     EntryInfo entry;
     ASSERT_TRUE(archive->ReadHeader(entry).ok());
     ASSERT_TRUE(archive->ReadHeader(entry).ok());
-    EXPECT_EQ(archive->Test().code, ErrorCode::Cancelled);
+    const Result stopped = archive->Test();
+    EXPECT_EQ(stopped.code, ErrorCode::Cancelled);
+    EXPECT_FALSE(stopped.EndsArchive()); // the data was declined, the set can still be read
 }
 
 TEST(Archive, RefusesAVolumeWithTheWrongNumber) {
@@ -408,6 +414,53 @@ TEST(Archive, RejectsDamagedHeaders) {
             result = all.back().result;
         }
         EXPECT_EQ(result.code, testCase.expected) << testCase.what << ": " << result.message;
+        EXPECT_EQ(result.EndsArchive(), testCase.expected == ErrorCode::DamagedHeader) << testCase.what;
+        EXPECT_FALSE(result.packedOffset) << testCase.what;
+    }
+}
+
+TEST(Archive, DamagedPackedDataEndsTheEntryAndSaysWhere) {
+    const auto good = Hex(Lz77Sample);
+    constexpr size_t PackedStart = 71;
+    const size_t packedSize = good.size() - PackedStart;
+    struct Case {
+        const char* what;
+        size_t from; // packed bytes from here on are overwritten (0x00: cut off)
+        uint8_t value;
+        size_t reportedFrom; // the failure is found no earlier than this
+    };
+    const Case cases[] = {
+        {"code lengths", 0, 0xFF, 0},
+        {"symbols", 12, 0xFF, 12},
+        {"stream cut short", 8, 0x00, 4}, // within the last word
+    };
+    for (const Case& testCase : cases) {
+        auto bytes = good;
+        if (testCase.value == 0x00) {
+            // Drop the tail of the packed data and shrink its size to match.
+            bytes.resize(PackedStart + testCase.from);
+            bytes[38] = static_cast<uint8_t>(testCase.from);
+            const std::span<const uint8_t> header(bytes.data() + 35, 36);
+            const uint16_t check = Crc32::HeaderCheck(header);
+            bytes[31] = static_cast<uint8_t>(check);
+            bytes[32] = static_cast<uint8_t>(check >> 8);
+        } else {
+            std::fill(bytes.begin() + static_cast<ptrdiff_t>(PackedStart + testCase.from), bytes.end(),
+                      testCase.value);
+        }
+        MemoryVolumeOpener volumes;
+        volumes.Add("d.ace", bytes);
+        auto archive = OpenMemory(volumes, "d.ace");
+        auto all = ExtractAll(*archive);
+        ASSERT_EQ(all.size(), 1u) << testCase.what;
+        const Result& result = all[0].result;
+        EXPECT_EQ(result.code, ErrorCode::DamagedData) << testCase.what << ": " << result.message;
+        EXPECT_FALSE(result.EndsArchive()) << testCase.what;
+        ASSERT_TRUE(result.packedOffset) << testCase.what;
+        EXPECT_GE(*result.packedOffset, testCase.reportedFrom) << testCase.what;
+        EXPECT_LE(*result.packedOffset, packedSize) << testCase.what;
+        EntryInfo entry;
+        EXPECT_EQ(archive->ReadHeader(entry).code, ErrorCode::EndOfArchive) << testCase.what;
     }
 }
 

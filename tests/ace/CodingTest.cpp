@@ -46,7 +46,7 @@ TEST(BitReader, PeeksZerosPastTheEndButRefusesToConsumeThem) {
     BitReader bits(source);
     EXPECT_EQ(bits.Read(16), 0u);
     EXPECT_EQ(bits.Read(16), 0xFFFFu);
-    EXPECT_TRUE(bits.AtEnd());
+    EXPECT_EQ(bits.ConsumedBits(), 32u);
     EXPECT_EQ(bits.Peek(11), 0u);
     EXPECT_THROW(bits.Skip(1), Failure);
 }

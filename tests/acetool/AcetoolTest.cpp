@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <poll.h>
 #include <pty.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +92,11 @@ TEST_F(AcetoolCommand, GivesEachKindOfFailureItsOwnExitCodeAndOneLine) {
     FileBlock damaged = StoredFile("d.txt", "content");
     damaged.crc32 ^= 0x100;
     WriteFile(dir_ / "damaged.ace", ArchiveBuilder().Add(damaged).bytes());
+    FileBlock garbled = StoredFile("p.txt", "");
+    garbled.method = 1;
+    garbled.originalSize = 100;
+    garbled.packed.assign(16, 0xFF); // bits that decode to no symbol
+    WriteFile(dir_ / "garbled.ace", ArchiveBuilder().Add(garbled).bytes());
     FileBlock secret = StoredFile("s.txt", "xxxxxxxx");
     secret.flags |= 0x4000;
     WriteFile(dir_ / "secret.ace", ArchiveBuilder().Add(secret).bytes());
@@ -108,6 +113,8 @@ TEST_F(AcetoolCommand, GivesEachKindOfFailureItsOwnExitCodeAndOneLine) {
         {"l " + (dir_ / "absent.ace").string(), 3, "not found"},
         {"t " + (dir_ / "text.ace").string(), 4, "not an ACE archive"},
         {"t " + (dir_ / "damaged.ace").string(), 5, "d.txt: CRC error"},
+        {"t " + (dir_ / "garbled.ace").string(), 5,
+         "p.txt: invalid Huffman code in packed data (at byte 8 of its packed data)"},
         {"t " + (dir_ / "alone.ace").string(), 6, "missing volume"},
         {"t " + (dir_ / "secret.ace").string(), 7, "s.txt is encrypted"},
         {"t -p wrong " + (dir_ / "secret.ace").string(), 9,

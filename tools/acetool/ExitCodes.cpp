@@ -40,7 +40,11 @@ int ExitCodeFor(ErrorCode code) {
 }
 
 void Report(const ace::Result& result) {
-    std::fprintf(stderr, "acetool: %s\n", result.message.c_str());
+    if (result.packedOffset)
+        std::fprintf(stderr, "acetool: %s (at byte %llu of its packed data)\n", result.message.c_str(),
+                     static_cast<unsigned long long>(*result.packedOffset));
+    else
+        std::fprintf(stderr, "acetool: %s\n", result.message.c_str());
 }
 
 } // namespace kuv::acetool

@@ -62,7 +62,7 @@ int Process(Archive& archive, Progress& progress, Extractor* extractor, kuv::ace
             const char* archivePath) {
     int exitCode = Success;
     unsigned count = 0, failed = 0;
-    std::string lastMessage;
+    bool endReported = false; // the failure that ends the archive was reported with its entry
     EntryInfo entry;
     Result result;
     while ((result = archive.ReadHeader(entry)).ok()) {
@@ -81,12 +81,12 @@ int Process(Archive& archive, Progress& progress, Extractor* extractor, kuv::ace
         }
         ++failed;
         Report(done);
-        lastMessage = done.message;
+        endReported = done.EndsArchive();
         if (exitCode == Success) exitCode = ExitCodeFor(done.code);
     }
     if (extractor) extractor->Finish();
     // An error that ends the archive was usually reported with the entry it struck.
-    if (result.code != ErrorCode::EndOfArchive && result.message != lastMessage) Report(result);
+    if (result.code != ErrorCode::EndOfArchive && !endReported) Report(result);
     if (result.code != ErrorCode::EndOfArchive && exitCode == Success) exitCode = ExitCodeFor(result.code);
     std::printf("%u entries, %u failed\n", count, failed);
     return exitCode;

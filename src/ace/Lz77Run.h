@@ -1,0 +1,98 @@
+#pragma once
+// The one LZ77 decoding loop, shared by ACE 1.0 entries and by the LZ77, EXE and DELTA modes of
+// ACE 2.0 entries. It decodes straight into the window's free room, so a match is one forward
+// copy inside one buffer, and is inlined into each caller with the treatment of the mode symbol
+// fixed at compile time.
+
+#include "ace/Lz77Stream.h"
+#include "ace/Result.h"
+#include "ace/Window.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace kuv::ace {
+
+// What the mode symbol (283) means to the caller.
+enum class ModeSymbol {
+    Corrupt, // an ACE 1.0 entry has no modes
+    EndsRun, // an ACE 2.0 entry reads the mode instruction that follows it
+};
+
+struct Lz77Run {
+    const uint8_t* bytes = nullptr; // the decoded bytes, now the newest history of the window
+    size_t size = 0;
+    bool modeSymbol = false; // the run stopped at a mode symbol; its instruction is still unread
+};
+
+namespace lz77 {
+
+// Room asked of the window per run: enough for many matches, so runs rarely stop early.
+inline constexpr size_t RoomBytes = 64 * 1024;
+// Matches are copied in chunks and may write this far past their end.
+inline constexpr size_t CopySlack = 16;
+
+// Copies `length` bytes from `distance` bytes back to `to`; overlapping copies repeat the pattern
+// as the format requires. May write up to CopySlack bytes beyond the end.
+inline void CopyMatch(uint8_t* to, size_t distance, size_t length) {
+    const uint8_t* from = to - distance;
+    if (distance >= 16) {
+        for (size_t done = 0; done < length; done += 16) std::memcpy(to + done, from + done, 16);
+    } else if (distance >= 8) {
+        for (size_t done = 0; done < length; done += 8) std::memcpy(to + done, from + done, 8);
+    } else if (distance == 1) {
+        std::memset(to, *from, length);
+    } else {
+        for (size_t i = 0; i < length; ++i) to[i] = from[i];
+    }
+}
+
+} // namespace lz77
+
+// Decodes up to `wanted` bytes into the window and commits them.
+// `pending` is the rest of a match that an earlier run could not finish; `entryLeft` is how many
+// bytes the entry still lacks (>= wanted). A run stops early when the room is full or, with
+// ModeSymbol::EndsRun, at a mode symbol.
+template <ModeSymbol modeSymbol>
+inline Lz77Run DecodeLz77Run(Lz77Stream& symbols, Match& pending, Window& window, size_t wanted,
+                             uint64_t entryLeft) {
+    const size_t dictionary = window.size();
+    const size_t reachBefore = window.Reach();
+    const std::span<uint8_t> room = window.Room(std::min(dictionary, lz77::RoomBytes + lz77::CopySlack));
+    const size_t limit = std::min(wanted, room.size() - lz77::CopySlack);
+    uint8_t* const start = room.data();
+    size_t written = 0;
+    bool stoppedAtMode = false;
+    // The rest of a match an earlier run could not finish comes first.
+    if (pending.length > 0) {
+        written = std::min<size_t>(pending.length, limit);
+        lz77::CopyMatch(start, pending.distance, written);
+        pending.length -= static_cast<uint32_t>(written);
+    }
+    while (written < limit) {
+        const unsigned symbol = symbols.NextSymbol();
+        if (symbol < Lz77Stream::FirstCachedSymbol) {
+            start[written++] = static_cast<uint8_t>(symbol);
+        } else if (symbol <= Lz77Stream::LastDistanceSymbol) {
+            const Match match = symbols.ReadMatch(symbol);
+            if (match.distance > std::min(reachBefore + written, dictionary))
+                Fail(ErrorCode::DamagedData, "match reaches before the data");
+            if (match.length > entryLeft - written)
+                Fail(ErrorCode::DamagedData, "match runs past the end of the entry");
+            const size_t count = std::min<size_t>(match.length, limit - written);
+            lz77::CopyMatch(start + written, match.distance, count);
+            written += count;
+            if (count < match.length) pending = {match.distance, static_cast<uint32_t>(match.length - count)};
+        } else if constexpr (modeSymbol == ModeSymbol::EndsRun) {
+            stoppedAtMode = true;
+            break;
+        } else {
+            Fail(ErrorCode::DamagedData, "mode instruction in an ACE 1.0 entry");
+        }
+    }
+    window.Commit(written);
+    return {start, written, stoppedAtMode};
+}
+
+} // namespace kuv::ace
