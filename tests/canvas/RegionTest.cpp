@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "toolkit/canvas/Region.h"
@@ -48,4 +50,34 @@ TEST(Region, IntersectAndContains) {
     EXPECT_FALSE(region.Contains({4, 4}));
     EXPECT_FALSE(region.Contains({8, 8}));
     EXPECT_EQ(region.BoundingBox(), (TRect{2, 2, 8, 8}));
+}
+
+TEST(Region, CuttingAShapeOfRowsToARectangleGivesWholeRectangles) {
+    // A shape of one-pixel rows that widen downwards, as a mask becomes: cut to a rectangle inside
+    // all the rows, it is that rectangle; cut to one that the top rows do not reach, two.
+    TRegion shape;
+    for (int y = 0; y < 40; ++y) shape.Union(TRect{20 - y / 2, y, 60 + y / 2, y + 1});
+    struct Case {
+        const char* name;
+        TRect cut;
+        size_t rects;
+        int64_t area;
+    };
+    const Case cases[] = {
+        {"inside every row", {20, 5, 60, 35}, 1, 40 * 30},
+        {"wider than the top rows", {16, 4, 60, 12}, 3, 0},
+    };
+    for (const Case& c : cases) {
+        TRegion byRect = shape;
+        byRect.Intersect(c.cut);
+        TRegion byRegion = shape;
+        byRegion.Intersect(TRegion(c.cut));
+        for (const TRegion* cut : {&byRect, &byRegion}) {
+            int64_t expected = c.area;
+            if (expected == 0)
+                for (int y = c.cut.Top; y < c.cut.Bottom; ++y) expected += c.cut.Right - std::max(c.cut.Left, 20 - y / 2);
+            EXPECT_EQ(Area(*cut), expected) << c.name;
+            EXPECT_EQ(cut->Rects().size(), c.rects) << c.name;
+        }
+    }
 }

@@ -103,6 +103,27 @@ TEST_F(FormSlideTest, DripAfterKRowsShowsTheLowerRowsAndStreaksTheLastAboveThem)
     EXPECT_EQ(PixelAt(*Main, 25, 10 + 3), unsigned(RowLevel(3)) << 8);
 }
 
+TEST_F(FormSlideTest, DripTakesAboutAThirdOfASecondWithAFrameForSeveralRows) {
+    // With nothing pending the drip waits between frames; the rows in between reach the screen
+    // with the next frame, so the picture it ends on is the whole incoming one.
+    constexpr int TallHeight = 90;
+    Slide->SetBounds(20, 10, SlideWidth, TallHeight);
+    App->ProcessMessages();
+    const THeadlessWindow& window = *Headless->WindowOf(*Main);
+    const int presentsBefore = window.PresentCount;
+    const std::uint64_t start = Headless->NowMs();
+    Slide->ShowForm(Incoming);
+    const std::uint64_t took = Headless->NowMs() - start;
+    const int frames = window.PresentCount - presentsBefore;
+    EXPECT_GE(took, 285u);
+    EXPECT_LE(took, 330u);
+    EXPECT_GE(frames, 10);
+    EXPECT_LE(frames, TallHeight / 3);
+    App->ProcessMessages();
+    for (int y = 0; y < TallHeight; ++y)
+        EXPECT_EQ(PixelAt(*Main, 25, 10 + y), unsigned(RowLevel(y) & 0xFF) << 8) << "row " << y;
+}
+
 TEST_F(FormSlideTest, OnShowRunsBeforeTheFirstRowWithTheOldPictureInSight) {
     int turnsAtShow = -1, blueAtShow = -1;
     Incoming->OnShow = TNotifyEvent([&](TObject*) {

@@ -70,6 +70,27 @@ TEST_F(SimpleWidgetsTest, FlatButtonClicksOnlyWhenEnabledAndKeepsItsTag) {
     EXPECT_EQ(button.Tag(), 1);
 }
 
+TEST_F(SimpleWidgetsTest, DisabledFlatButtonOnABlackPageShowsItsCaptionGreyWithoutWhite) {
+    // Counts the caption's pixels of each colour in the button's rectangle.
+    const auto countCaption = [this](unsigned colour) {
+        int count = 0;
+        for (int y = 100; y < 121; ++y)
+            for (int x = 100; x < 169; ++x) count += PixelAt(*Form, x, y) == colour;
+        return count;
+    };
+    TSpeedButton& button = AddFlatButton();
+    const int whiteEnabled = countCaption(0xFFFFFFu);
+    EXPECT_GT(whiteEnabled, 20);
+    button.SetEnabled(false);
+    App->ProcessMessages();
+    EXPECT_EQ(countCaption(0xFFFFFFu), 0) << "no white highlight under the caption";
+    EXPECT_EQ(countCaption(Rgb(clBtnHighlight)), 0);
+    EXPECT_EQ(countCaption(Rgb(clBtnShadow)), whiteEnabled) << "the same caption, in grey";
+    button.SetEnabled(true);
+    App->ProcessMessages();
+    EXPECT_EQ(countCaption(0xFFFFFFu), whiteEnabled);
+}
+
 TEST_F(SimpleWidgetsTest, LabelSizesToItsTextAndShowsADoubledAmpersandOnce) {
     auto* label = new TLabel(Form);
     label->SetParent(Page);

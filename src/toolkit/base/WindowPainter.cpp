@@ -25,7 +25,7 @@ struct TChildArea {
 };
 
 // The visible regions of the windowed children, given the parent's, topmost first; `covered`
-// receives their union.
+// receives their union inside the parent's visible region, which is all that is cut from it.
 std::vector<TChildArea> ChildAreas(const TWinControl& parent, TPoint offset, const TRegion& parentVisible,
                                    TRegion& covered) {
     std::vector<TChildArea> areas;
@@ -33,20 +33,35 @@ std::vector<TChildArea> ChildAreas(const TWinControl& parent, TPoint offset, con
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
         auto* child = dynamic_cast<TWinControl*>(*it);
         if (!child || !child->Visible()) continue;
-        const TRegion area = OwnArea(*child, {offset.X + child->Left(), offset.Y + child->Top()});
-        TRegion visible = parentVisible;
-        visible.Intersect(area);
+        TRegion inside = parentVisible;
+        inside.Intersect(OwnArea(*child, {offset.X + child->Left(), offset.Y + child->Top()}));
+        TRegion visible = inside;
         visible.Exclude(covered);
-        covered.Union(area);
+        covered.Union(inside);
         areas.push_back({child, std::move(visible)});
     }
     return areas;
 }
 
+// Validates a window that shows nothing of what is invalid, with its visible children. Hidden ones
+// keep theirs: nothing of them was looked at.
 void ClearTree(TWinControl& control) {
     control.ValidateAll();
     for (TControl* child : control.Controls())
-        if (auto* windowed = dynamic_cast<TWinControl*>(child)) ClearTree(*windowed);
+        if (auto* windowed = dynamic_cast<TWinControl*>(child); windowed && windowed->Visible()) ClearTree(*windowed);
+}
+
+// Adds the invalid regions of `control` and of its visible windowed children, in the form's client
+// coordinates.
+void CollectInvalid(const TWinControl& control, TPoint offset, TRegion& damage) {
+    if (!control.InvalidRegion().IsEmpty()) {
+        TRegion invalid = control.InvalidRegion();
+        invalid.Offset(offset.X, offset.Y);
+        damage.Union(invalid);
+    }
+    for (TControl* child : control.Controls())
+        if (auto* windowed = dynamic_cast<TWinControl*>(child); windowed && windowed->Visible())
+            CollectInvalid(*windowed, {offset.X + windowed->Left(), offset.Y + windowed->Top()}, damage);
 }
 
 void PaintTree(TWinControl& control, TPoint offset, const TRegion& visible, TCanvas& canvas, TRegion& painted,
@@ -85,8 +100,14 @@ void PaintTree(TWinControl& control, TPoint offset, const TRegion& visible, TCan
 
 TRegion PaintInvalid(TWinControl& root, TCanvas& canvas, std::exception_ptr& failure) {
     TRegion painted;
+    // Nothing outside the invalid regions is painted, so the visible regions are worked out only
+    // inside them: a small change in a window of complex shape stays cheap.
+    TRegion visible;
+    CollectInvalid(root, {0, 0}, visible);
+    visible.Intersect(root.ClientRect());
+    if (root.Shape()) visible.Intersect(*root.Shape());
     canvas.ResetClip();
-    PaintTree(root, {0, 0}, OwnArea(root, {0, 0}), canvas, painted, failure);
+    PaintTree(root, {0, 0}, visible, canvas, painted, failure);
     canvas.ResetClip();
     canvas.SetOrigin({0, 0});
     return painted;

@@ -1,5 +1,7 @@
 #include "toolkit/canvas/Region.h"
 
+#include <algorithm>
+
 namespace toolkit {
 
 namespace {
@@ -15,6 +17,27 @@ void AppendDifference(const TRect& from, const TRect& cut, std::vector<TRect>& o
     if (common.Bottom < from.Bottom) out.push_back({from.Left, common.Bottom, from.Right, from.Bottom});
     if (from.Left < common.Left) out.push_back({from.Left, common.Top, common.Left, common.Bottom});
     if (common.Right < from.Right) out.push_back({common.Right, common.Top, from.Right, common.Bottom});
+}
+
+// Joins rectangles that lie one on top of the other with the same left and right edges. Cutting a
+// region of many rows (a shape) to a rectangle leaves stacks of them that are one rectangle.
+void JoinStacked(std::vector<TRect>& rects) {
+    if (rects.size() < 2) return;
+    std::sort(rects.begin(), rects.end(), [](const TRect& a, const TRect& b) {
+        if (a.Left != b.Left) return a.Left < b.Left;
+        if (a.Right != b.Right) return a.Right < b.Right;
+        return a.Top < b.Top;
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < rects.size(); ++i) {
+        TRect& last = rects[kept];
+        const TRect& next = rects[i];
+        if (next.Left == last.Left && next.Right == last.Right && next.Top == last.Bottom)
+            last.Bottom = next.Bottom;
+        else
+            rects[++kept] = next;
+    }
+    rects.resize(kept + 1);
 }
 
 } // namespace
@@ -58,6 +81,7 @@ void TRegion::Intersect(const TRect& rect) {
         const TRect common = IntersectRect(r, rect);
         if (!common.IsEmpty()) kept.push_back(common);
     }
+    JoinStacked(kept);
     FRects.swap(kept);
 }
 
@@ -68,6 +92,7 @@ void TRegion::Intersect(const TRegion& other) {
             const TRect common = IntersectRect(a, b);
             if (!common.IsEmpty()) kept.push_back(common);
         }
+    JoinStacked(kept);
     FRects.swap(kept);
 }
 

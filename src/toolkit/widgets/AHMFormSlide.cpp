@@ -1,6 +1,8 @@
 #include "toolkit/widgets/AHMFormSlide.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 
@@ -23,6 +25,11 @@ void PaintOnto(TDibSection& picture, TForm& form) {
     TCanvas canvas(picture.Pixels());
     form.PaintTo(canvas, 0, 0);
 }
+
+// The drip lasts about DripMs on any machine and shows a frame about every DripFrameMs: a frame
+// for each row would paint and upload everything above that row, hundreds of times.
+constexpr std::uint64_t DripMs = 300;
+constexpr std::uint64_t DripFrameMs = 15;
 
 void CopyRow(const TDibSection& from, int fromRow, const TDibSection& to, int toRow) {
     const TPixelBuffer source = from.Pixels(), dest = to.Pixels();
@@ -134,13 +141,28 @@ void TAHMFormSlide::ShowForm(TForm* form) {
 
 bool TAHMFormSlide::DripVertical(const TDibSection& incoming) {
     const std::shared_ptr<bool> alive = FAlive;
+    const auto now = [] { return Application ? Application->Backend().NowMs() : 0; };
+    const std::uint64_t height = static_cast<std::uint64_t>(incoming.Height());
+    const std::uint64_t start = now();
+    std::uint64_t lastFrame = start;
+    int changedBottom = incoming.Height(); // the rows above it changed since the last frame
     for (int row = incoming.Height() - 1; row >= 0; --row) {
         // The row being uncovered streaks over everything above it.
         for (int y = 0; y <= row; ++y) CopyRow(incoming, row, *FView, y);
-        InvalidateRect({0, 0, Width(), row + 1});
+        // A frame shows the rows that are due by now; the rows in between reach the screen with it.
+        const std::uint64_t elapsed = now() - start, done = height - static_cast<std::uint64_t>(row);
+        const bool frame = row == 0 || done * DripMs >= elapsed * height || now() - lastFrame >= DripFrameMs;
+        if (frame) {
+            InvalidateRect({0, 0, Width(), changedBottom});
+            changedBottom = row;
+        }
         if (Application) Application->ProcessMessages();
         if (!*alive) return false;
         if (!FView || FView->Width() != incoming.Width() || FView->Height() != incoming.Height()) break;
+        if (frame && row > 0 && Application) {
+            Application->Backend().WaitEvents(std::chrono::milliseconds(DripFrameMs));
+            lastFrame = now();
+        }
     }
     return true;
 }

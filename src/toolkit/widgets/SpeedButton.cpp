@@ -93,9 +93,13 @@ void TSpeedButton::Paint() {
         return;
     }
     TFont engraved = Font();
-    engraved.Color = clBtnHighlight;
-    canvas.SetFont(engraved);
-    canvas.DrawText(Caption(), OffsetRect(text, 1, 1), flags);
+    // A flat button has no face: on a dark parent the white highlight under the engraved caption
+    // reads as an enabled caption, so it shows the shadow colour alone.
+    if (!FFlat) {
+        engraved.Color = clBtnHighlight;
+        canvas.SetFont(engraved);
+        canvas.DrawText(Caption(), OffsetRect(text, 1, 1), flags);
+    }
     engraved.Color = clBtnShadow;
     canvas.SetFont(engraved);
     canvas.DrawText(Caption(), text, flags);

@@ -141,7 +141,10 @@ void TSdlWindow::Present(const TDibSection& frame, const TRegion& dirty) {
     SDL_Surface* surface = SDL_GetWindowSurface(FWindow);
     if (!surface || surface->format->BytesPerPixel != 4) return;
     const auto pixels = frame.Pixels();
-    const SDL_PixelFormat* format = surface->format;
+    // Read once: the stores into the surface would otherwise make the compiler load them per pixel.
+    const int redShift = surface->format->Rshift, greenShift = surface->format->Gshift;
+    const int blueShift = surface->format->Bshift;
+    const Uint32 alpha = surface->format->Amask;
     std::vector<SDL_Rect> rects;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     for (const TRect& dirtyRect : dirty.Rects()) {
@@ -151,8 +154,8 @@ void TSdlWindow::Present(const TDibSection& frame, const TRegion& dirty) {
             const uint8_t* source = pixels.PixelAt(r.Left, y);
             auto* target = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch) + r.Left;
             for (int32_t x = r.Left; x < r.Right; ++x, source += 3)
-                *target++ = (Uint32{source[2]} << format->Rshift) | (Uint32{source[1]} << format->Gshift) |
-                            (Uint32{source[0]} << format->Bshift) | format->Amask;
+                *target++ = (Uint32{source[2]} << redShift) | (Uint32{source[1]} << greenShift) |
+                            (Uint32{source[0]} << blueShift) | alpha;
         }
         rects.push_back({r.Left, r.Top, r.Width(), r.Height()});
     }
