@@ -61,9 +61,11 @@ bool TRegion::Contains(TPoint p) const {
 void TRegion::Union(const TRect& rect) {
     if (rect.IsEmpty()) return;
     // Keep the rectangles disjoint: add only the parts of `rect` not yet covered.
-    std::vector<TRect> pieces{rect};
+    std::vector<TRect> pieces{rect}, rest;
     for (const TRect& existing : FRects) {
-        std::vector<TRect> rest;
+        // The pieces lie inside rect: a rectangle apart from it cuts none of them.
+        if (IntersectRect(existing, rect).IsEmpty()) continue;
+        rest.clear();
         for (const TRect& piece : pieces) AppendDifference(piece, existing, rest);
         pieces.swap(rest);
         if (pieces.empty()) return;
@@ -97,14 +99,20 @@ void TRegion::Intersect(const TRegion& other) {
 }
 
 void TRegion::Exclude(const TRect& rect) {
-    if (rect.IsEmpty()) return;
+    if (rect.IsEmpty() || IntersectRect(rect, BoundingBox()).IsEmpty()) return;
     std::vector<TRect> kept;
     for (const TRect& r : FRects) AppendDifference(r, rect, kept);
     FRects.swap(kept);
 }
 
 void TRegion::Exclude(const TRegion& other) {
-    for (const TRect& r : other.FRects) Exclude(r);
+    TRect box = BoundingBox();
+    for (const TRect& r : other.FRects) {
+        // Most of a shape's rows miss a small region altogether.
+        if (IntersectRect(r, box).IsEmpty()) continue;
+        Exclude(r);
+        box = BoundingBox();
+    }
 }
 
 void TRegion::Offset(int32_t dx, int32_t dy) {
