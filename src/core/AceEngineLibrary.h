@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/UnACE.h"
-#include "toolkit/platform/Library.h"
+#include "platform/Library.h"
 
 #include <optional>
 #include <string>

@@ -6,10 +6,10 @@
 #include "core/PackageCopy.h"
 #include "core/ResourceStaging.h"
 #include "core/TempFileDeletion.h"
-#include "toolkit/platform/ExecutablePath.h"
-#include "toolkit/platform/Files.h"
-#include "toolkit/platform/TempDirectory.h"
-#include "toolkit/platform/TempFile.h"
+#include "platform/ExecutablePath.h"
+#include "platform/Files.h"
+#include "platform/TempDirectory.h"
+#include "platform/TempFile.h"
 
 #include <stdexcept>
 #include <vector>

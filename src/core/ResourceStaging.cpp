@@ -1,8 +1,8 @@
 #include "core/ResourceStaging.h"
 
-#include "toolkit/platform/Files.h"
-#include "toolkit/platform/Resources.h"
-#include "toolkit/platform/TempFile.h"
+#include "platform/Files.h"
+#include "platform/Resources.h"
+#include "platform/TempFile.h"
 
 #include <stdexcept>
 

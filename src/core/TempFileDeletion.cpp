@@ -1,6 +1,6 @@
 #include "core/TempFileDeletion.h"
 
-#include "toolkit/platform/Files.h"
+#include "platform/Files.h"
 
 #include <dirent.h>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "toolkit/base/Dialogs.h"
 #include "toolkit/base/PropertyTable.h"
 #include "toolkit/base/Timer.h"
-#include "toolkit/platform/Files.h"
+#include "platform/Files.h"
 #include "toolkit/widgets/AHMFolderLookup.h"
 #include "toolkit/widgets/AHMFormSlide.h"
 #include "toolkit/widgets/AHMGauge.h"

@@ -7,7 +7,7 @@
 #include "toolkit/base/PropertyTable.h"
 #include "toolkit/base/Timer.h"
 #include "toolkit/canvas/JPEGImage.h"
-#include "toolkit/platform/TempDirectory.h"
+#include "platform/TempDirectory.h"
 #include "toolkit/widgets/Image.h"
 
 namespace ui {

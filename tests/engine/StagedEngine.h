@@ -3,7 +3,7 @@
 #include "core/AceEngineLibrary.h"
 #include "core/ResourceStaging.h"
 #include "support/ScratchDirectory.h"
-#include "toolkit/platform/Library.h"
+#include "platform/Library.h"
 
 #include <optional>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "toolkit/platform/Files.h"
+#include "platform/Files.h"
 
 #include "support/ScratchDirectory.h"
 

@@ -1,9 +1,9 @@
-#include "toolkit/platform/Library.h"
+#include "platform/Library.h"
 
 #include "support/ScratchDirectory.h"
-#include "toolkit/platform/Files.h"
-#include "toolkit/platform/Resources.h"
-#include "toolkit/platform/TempFile.h"
+#include "platform/Files.h"
+#include "platform/Resources.h"
+#include "platform/TempFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>

@@ -1,4 +1,4 @@
-#include "toolkit/platform/Resources.h"
+#include "platform/Resources.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

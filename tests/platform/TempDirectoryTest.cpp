@@ -1,4 +1,4 @@
-#include "toolkit/platform/TempDirectory.h"
+#include "platform/TempDirectory.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "toolkit/platform/TempFile.h"
+#include "platform/TempFile.h"
 
 #include "support/ScratchDirectory.h"
 

@@ -10,7 +10,7 @@
 #include "layers/LayersUnit.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 #include "toolkit/base/Application.h"
-#include "toolkit/platform/TempDirectory.h"
+#include "platform/TempDirectory.h"
 #include "toolkit/widgets/WidgetClasses.h"
 #include "ui/MainSRC.h"
 #include "ui/Slide1SRC.h"

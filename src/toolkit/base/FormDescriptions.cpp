@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "toolkit/platform/Resources.h"
+#include "platform/Resources.h"
 
 namespace toolkit {
 namespace {

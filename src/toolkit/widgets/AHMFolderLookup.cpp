@@ -4,7 +4,7 @@
 
 #include "toolkit/base/Application.h"
 #include "toolkit/base/PropertyTable.h"
-#include "toolkit/platform/Files.h"
+#include "platform/Files.h"
 #include "toolkit/widgets/Bevel.h"
 
 namespace toolkit {

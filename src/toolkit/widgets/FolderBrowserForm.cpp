@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "toolkit/base/Application.h"
-#include "toolkit/platform/Files.h"
+#include "platform/Files.h"
 #include "toolkit/widgets/Bevel.h"
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/SpeedButton.h"

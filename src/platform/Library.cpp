@@ -1,4 +1,4 @@
-#include "toolkit/platform/Library.h"
+#include "platform/Library.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "toolkit/platform/Resources.h"
+#include "platform/Resources.h"
 
-#include "toolkit/platform/ResourceEntry.h"
+#include "platform/ResourceEntry.h"
 
 // Bounds of the section kuv_resources, supplied by the linker. Weak, because an executable with no
 // embedded resource has no such section.

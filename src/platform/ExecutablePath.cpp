@@ -1,4 +1,4 @@
-#include "toolkit/platform/ExecutablePath.h"
+#include "platform/ExecutablePath.h"
 
 #include <cerrno>
 #include <system_error>
