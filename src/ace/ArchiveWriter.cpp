@@ -1,5 +1,7 @@
 #include "ace/ArchiveWriter.h"
 
+#include "platform/StdioFile.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,10 +28,7 @@ constexpr uint8_t MethodLz77 = 1;
 constexpr uint8_t MethodBlocked = 2;
 constexpr size_t ChunkBytes = size_t{1} << 20;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+using FileHandle = platform::StdioFile;
 
 // Where an entry's bytes come from; read twice when compression does not pay.
 class EntrySource {

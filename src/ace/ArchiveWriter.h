@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ace/BlockHeaders.h"
 #include "ace/CompressionLevel.h"
 #include "ace/Result.h"
 
@@ -33,9 +34,6 @@ struct WriterOptions {
     // Entries whose stored name (backslash separators) it accepts are kept uncompressed.
     std::function<bool(const std::string& name)> store = nullptr;
 };
-
-inline constexpr uint32_t ArchiveAttribute = 0x20;
-inline constexpr uint32_t ReadOnlyAttribute = 0x01;
 
 class ArchiveWriter {
 public:

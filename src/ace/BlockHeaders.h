@@ -42,7 +42,10 @@ inline constexpr uint16_t Encrypted = 0x4000;
 inline constexpr uint16_t Solid = 0x8000;
 } // namespace FileFlag
 
+// DOS attributes of an entry.
+inline constexpr uint32_t ReadOnlyAttribute = 0x01;
 inline constexpr uint32_t DirectoryAttribute = 0x10;
+inline constexpr uint32_t ArchiveAttribute = 0x20;
 
 // The part every block shares: type, flags and the size of the data area after the header.
 struct BlockHeader {

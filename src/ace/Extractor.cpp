@@ -2,6 +2,7 @@
 
 #include "ace/DosTime.h"
 #include "ace/EntryPath.h"
+#include "platform/FileDescriptor.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,25 +16,7 @@
 namespace kuv::ace {
 namespace {
 
-constexpr uint32_t ReadOnlyAttribute = 0x01;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
+using platform::FileDescriptor;
 
 std::string Reason(int error) {
     return std::strerror(error);

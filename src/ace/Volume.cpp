@@ -1,5 +1,7 @@
 #include "ace/Volume.h"
 
+#include "platform/StdioFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -8,10 +10,7 @@
 namespace kuv::ace {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+using FileHandle = platform::StdioFile;
 
 class StdioVolumeFile : public VolumeFile {
 public:

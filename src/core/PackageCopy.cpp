@@ -1,19 +1,14 @@
 #include "core/PackageCopy.h"
 
+#include "platform/StdioFile.h"
+
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 
 namespace core {
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-} // namespace
+using File = platform::StdioFile;
 
 void CopyPackageFile(const std::string& source, const PackageLocation& location, const std::string& target,
                      std::span<std::byte> buffer) {

@@ -2,6 +2,7 @@
 // unloaded, so the device is closed even though callers never call BASSMOD_Free.
 #include "core/Bassmod.h"
 #include "music/ModulePlayer.h"
+#include "platform/StdioFile.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -18,10 +19,7 @@ music::ModulePlayer player;
 // Reads length bytes from offset (length 0: to the end of the file), or nothing when the file is
 // unreadable, too large, or shorter than asked.
 std::vector<std::byte> ReadModuleFile(const char* path, uint32_t offset, uint32_t length) {
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    const platform::StdioFile file = platform::OpenStdioFile(path, "rb");
     if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return {};
     const long end = std::ftell(file.get());
     if (end < 0 || static_cast<unsigned long>(end) < offset) return {};

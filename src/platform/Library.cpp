@@ -1,5 +1,7 @@
 #include "platform/Library.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
@@ -20,21 +22,6 @@ std::string DlError() {
     const char* text = ::dlerror();
     return text != nullptr ? text : "unknown error";
 }
-
-// Owns a file descriptor for the length of one function.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 bool CopyAll(int from, int to) {
     char buffer[65536];
@@ -64,12 +51,12 @@ std::optional<Library> Library::Load(const std::string& path, std::string* error
 }
 
 std::optional<Library> Library::LoadFromMemoryCopy(const std::string& path, std::string* error) {
-    Descriptor source(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor source(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (source.get() < 0) {
         Report(error, "cannot open " + path + ": " + std::strerror(errno));
         return std::nullopt;
     }
-    Descriptor memory(::memfd_create("library", MFD_CLOEXEC));
+    const FileDescriptor memory(::memfd_create("library", MFD_CLOEXEC));
     if (memory.get() < 0) {
         Report(error, std::string("memfd_create: ") + std::strerror(errno));
         return std::nullopt;

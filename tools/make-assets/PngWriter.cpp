@@ -1,23 +1,17 @@
 #include "PngWriter.h"
 
+#include "platform/StdioFile.h"
+
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-} // namespace
-
 void WritePngRgba(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
     if (rgba.size() != static_cast<size_t>(width) * height * 4)
         throw std::runtime_error("PNG pixel count mismatch");
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    const platform::StdioFile file = platform::OpenStdioFile(path.c_str(), "wb");
     if (!file) throw std::runtime_error("cannot create " + path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -7,6 +7,8 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include "platform/StdioFile.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -21,9 +23,6 @@ struct DisplayCloser {
 struct ImageDestroyer {
     void operator()(XImage* image) const { XDestroyImage(image); }
 };
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 unsigned Channel(unsigned long pixel, unsigned long mask) {
     if (mask == 0) return 0;
@@ -36,7 +35,7 @@ unsigned Channel(unsigned long pixel, unsigned long mask) {
 }
 
 bool WritePng(const char* path, XImage& image) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "wb"));
+    const platform::StdioFile file = platform::OpenStdioFile(path, "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -1,5 +1,7 @@
 #include "toolkit/backends/headless/Screenshot.h"
 
+#include "platform/StdioFile.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -12,7 +14,7 @@
 namespace toolkit {
 
 void SavePng(const TDibSection& pixels, const std::string& path) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    const platform::StdioFile file = platform::OpenStdioFile(path.c_str(), "wb");
     if (!file) throw Exception("Cannot create file " + path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
