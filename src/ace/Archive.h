@@ -45,7 +45,6 @@ struct EntryInfo {
 
     bool IsDirectory() const { return (attributes & DirectoryAttribute) != 0; }
     bool IsEncrypted() const { return (flags & FileFlag::Encrypted) != 0; }
-    bool IsSplit() const { return (flags & FileFlag::ContinuesInNext) != 0; }
 };
 
 struct ArchiveInfo {

@@ -43,7 +43,6 @@ public:
     // Bytes of history behind the cursor that matches may refer to.
     size_t Behind() const { return std::min<size_t>(cursor_ - floor_, windowSize_); }
     const uint8_t* CursorData() const { return buffer_.data() + cursor_; }
-    uint32_t WindowSize() const { return windowSize_; }
 
     // Moves the cursor forward over bytes that have been coded (their positions join the chains
     // the next time the finder searches or advances).
