@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UnACE.h"
+#include "interfaces/UnACE.h"
 #include "platform/Library.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "core/AceEngineLibrary.h"
 #include "core/ExtractionWindow.h"
-#include "core/UnACE.h"
+#include "interfaces/UnACE.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/AceEngineLibrary.h"
-#include "core/Bassmod.h"
+#include "interfaces/Bassmod.h"
 #include "core/ExtractionDriver.h"
 #include "core/InstallerWindow.h"
 #include "core/PackageLocation.h"

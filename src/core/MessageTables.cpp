@@ -1,6 +1,6 @@
 #include "core/MessageTables.h"
 
-#include "core/UnACE.h"
+#include "interfaces/UnACE.h"
 
 namespace core {
 

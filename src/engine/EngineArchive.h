@@ -2,7 +2,7 @@
 
 #include "ace/Archive.h"
 #include "ace/Extractor.h"
-#include "core/UnACE.h"
+#include "interfaces/UnACE.h"
 #include "engine/DataReportPacer.h"
 
 #include <cstdint>

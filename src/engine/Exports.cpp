@@ -1,6 +1,6 @@
 // The engine's C entry points. No C++ exception leaves them: every failure becomes a code here.
 
-#include "core/UnACE.h"
+#include "interfaces/UnACE.h"
 #include "engine/HandleTable.h"
 
 #include <new>

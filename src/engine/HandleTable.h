@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UnACE.h"
+#include "interfaces/UnACE.h"
 #include "engine/EngineArchive.h"
 
 #include <map>

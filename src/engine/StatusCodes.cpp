@@ -1,6 +1,6 @@
 #include "engine/StatusCodes.h"
 
-#include "core/UnACE.h"
+#include "interfaces/UnACE.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 // The library's C entry points. They share one player; its destructor runs when the library is
 // unloaded, so the device is closed even though callers never call BASSMOD_Free.
-#include "core/Bassmod.h"
+#include "interfaces/Bassmod.h"
 #include "music/ModulePlayer.h"
 #include "platform/StdioFile.h"
 

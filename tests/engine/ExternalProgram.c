@@ -1,7 +1,7 @@
 /* A plain C program that drives the engine through nothing but UnACE.h:
        unace_external ENGINE_LIBRARY ARCHIVE DESTINATION/
    It loads the library at run time, extracts every entry and prints what it was told. */
-#include "core/UnACE.h"
+#include "interfaces/UnACE.h"
 
 #include <dlfcn.h>
 #include <stdio.h>

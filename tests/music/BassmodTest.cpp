@@ -1,6 +1,6 @@
 // The music library loaded by path and driven through its C entry points, with SDL's disk audio
 // driver capturing what it plays.
-#include "core/Bassmod.h"
+#include "interfaces/Bassmod.h"
 
 #include "XmModule.h"
 #include "XmWriter.h"
