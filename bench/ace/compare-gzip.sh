@@ -15,6 +15,8 @@
 #                                                     (needs about 12 GB of free space)
 #   INPUT_DIR=/tmp/ace-bench-input ...                keep the collected input there for later runs
 #   V2=1 ...                                          acetool c --v2 (ACE 2.0 compression)
+#   ONE_TAR=1 ...                                     acetool packs the tar as one entry, like gzip
+#                                                     and zstd (leaves out per-file creation costs)
 set -euo pipefail
 acetool=$(realpath "${1:-build/release/tools/acetool/acetool}")
 runs=${2:-3}
@@ -73,6 +75,9 @@ dictionary_mb() { od -An -tu1 -j60 -N1 "$1" | awk '{ printf "%.2f", 2 ^ ($1 % 16
 
 version=()
 [ "${V2:-0}" = 1 ] && version=(--v2)
+packed=input
+[ "${ONE_TAR:-0}" = 1 ] && packed=input.tar
+echo "acetool packs: $packed${version[*]:+ (${version[*]})}"
 declare -a enc_time dec_time zstd_time zstd_wall size_ratio solid_size_ratio solid_time peak
 gzip -9 -c "$work/input.tar" > "$work/input9.gz"
 gz9=$(stat -c %s "$work/input9.gz")
@@ -80,15 +85,19 @@ zstd -q -3 -T1 -c "$work/input.tar" > "$work/input.zst"
 for run in $(seq "$runs"); do
     rm -rf "$work"/out* "$work"/*.ace
     measure sh -c "gzip -6 -c '$work/input.tar' > '$work/input6.gz'"; t_gz6=$cpu
-    measure sh -c "cd '$work' && exec '$acetool' c ${version[*]} '$work/plain.ace' input"; t_ace=$cpu
-    measure sh -c "cd '$work' && exec '$acetool' c ${version[*]} --solid '$work/solid.ace' input"; t_solid=$cpu
+    measure sh -c "cd '$work' && exec '$acetool' c ${version[*]} '$work/plain.ace' $packed"; t_ace=$cpu
+    measure sh -c "cd '$work' && exec '$acetool' c ${version[*]} --solid '$work/solid.ace' $packed"; t_solid=$cpu
     measure sh -c "gzip -dc '$work/input6.gz' > '$work/out.tar'"; t_gunzip=$cpu
     rm -f "$work/out.tar"
     measure sh -c "zstd -q -dc '$work/input.zst' > '$work/out.tar'"; t_zstd=$cpu; w_zstd=$wall
     rm -f "$work/out.tar"
     mkdir "$work/out"
     measure "$acetool" x "$work/plain.ace" "$work/out"; t_x=$cpu; w_x=$wall; peak+=("$rss")
-    diff -r "$input/" "$work/out/input" > /dev/null || { echo "extracted content differs" >&2; exit 1; }
+    if [ "$packed" = input.tar ]; then
+        cmp -s "$work/input.tar" "$work/out/input.tar" || { echo "extracted content differs" >&2; exit 1; }
+    else
+        diff -r "$input/" "$work/out/input" > /dev/null || { echo "extracted content differs" >&2; exit 1; }
+    fi
     enc_time+=("$(ratio "$t_ace" "$t_gz6")")
     solid_time+=("$(ratio "$t_solid" "$t_gz6")")
     dec_time+=("$(ratio "$t_x" "$t_gunzip")")

@@ -1,5 +1,7 @@
 #include "ace/ExeFilter.h"
 
+#include <algorithm>
+
 namespace kuv::ace {
 
 namespace {
@@ -14,8 +16,7 @@ void ExeFilter::BeginSegment(Operands operands, uint64_t entryBytesSoFar) {
     if (heldCount_ == 0) position_ = entryBytesSoFar;
 }
 
-uint32_t ExeFilter::Adjust(uint32_t operand) const {
-    const auto position = static_cast<uint32_t>(position_);
+uint32_t ExeFilter::Adjust(uint32_t operand, uint32_t position) const {
     return direction_ == Direction::Decode ? operand - position : operand + position;
 }
 
@@ -26,26 +27,6 @@ void ExeFilter::Emit(size_t count, std::vector<uint8_t>& out) {
     position_ += count;
 }
 
-void ExeFilter::ProcessHeld(std::vector<uint8_t>& out) {
-    while (heldCount_ >= DecisionBytes) {
-        const uint8_t opcode = held_[0];
-        if (opcode == Call && operands_ == Operands::Call32) {
-            uint32_t value = uint32_t(held_[1]) | uint32_t(held_[2]) << 8 | uint32_t(held_[3]) << 16 |
-                             uint32_t(held_[4]) << 24;
-            value = Adjust(value);
-            for (size_t k = 0; k < 4; ++k) held_[1 + k] = static_cast<uint8_t>(value >> (8 * k));
-            Emit(5, out);
-        } else if (opcode == Call || opcode == Jump) {
-            auto value = static_cast<uint16_t>(Adjust(uint32_t(held_[1]) | uint32_t(held_[2]) << 8));
-            held_[1] = static_cast<uint8_t>(value);
-            held_[2] = static_cast<uint8_t>(value >> 8);
-            Emit(3, out);
-        } else {
-            Emit(1, out);
-        }
-    }
-}
-
 void ExeFilter::Feed(std::span<const uint8_t> bytes, std::vector<uint8_t>& out) {
     if (operands_ == Operands::None) {
         Emit(heldCount_, out);
@@ -53,10 +34,39 @@ void ExeFilter::Feed(std::span<const uint8_t> bytes, std::vector<uint8_t>& out) 
         position_ += bytes.size();
         return;
     }
-    for (uint8_t byte : bytes) {
-        held_[heldCount_++] = byte;
-        ProcessHeld(out);
+    // The held bytes and the new ones are filtered in place at the end of `out`: every decision
+    // needs the five bytes from its position, so the last four (or fewer) bytes are held back again.
+    const size_t base = out.size();
+    out.insert(out.end(), held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(heldCount_));
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    uint8_t* const data = out.data() + base;
+    const size_t total = out.size() - base;
+    size_t at = 0;
+    while (at + DecisionBytes <= total) {
+        const uint8_t opcode = data[at];
+        if (opcode != Call && opcode != Jump) {
+            ++at;
+            continue;
+        }
+        const uint32_t position = static_cast<uint32_t>(position_ + at);
+        if (opcode == Call && operands_ == Operands::Call32) {
+            uint32_t value = uint32_t(data[at + 1]) | uint32_t(data[at + 2]) << 8 | uint32_t(data[at + 3]) << 16 |
+                             uint32_t(data[at + 4]) << 24;
+            value = Adjust(value, position);
+            for (size_t k = 0; k < 4; ++k) data[at + 1 + k] = static_cast<uint8_t>(value >> (8 * k));
+            at += 5;
+        } else {
+            const uint32_t operand = uint32_t(data[at + 1]) | uint32_t(data[at + 2]) << 8;
+            const auto value = static_cast<uint16_t>(Adjust(operand, position));
+            data[at + 1] = static_cast<uint8_t>(value);
+            data[at + 2] = static_cast<uint8_t>(value >> 8);
+            at += 3;
+        }
     }
+    heldCount_ = total - at;
+    std::copy(data + at, data + total, held_.begin());
+    out.resize(base + at);
+    position_ += at;
 }
 
 void ExeFilter::EndSegment(std::vector<uint8_t>& out) {

@@ -34,9 +34,9 @@ public:
     size_t HeldCount() const { return heldCount_; }
 
 private:
-    void ProcessHeld(std::vector<uint8_t>& out);
     void Emit(size_t count, std::vector<uint8_t>& out);
-    uint32_t Adjust(uint32_t operand) const;
+    // The operand at entry position `position` turned to or from its stored form.
+    uint32_t Adjust(uint32_t operand, uint32_t position) const;
 
     Direction direction_;
     Operands operands_ = Operands::None;

@@ -2,6 +2,7 @@
 
 #include "ace/Result.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kuv::ace {
@@ -71,16 +72,17 @@ void HuffmanDecoder::Build(std::span<const uint8_t> lengths, unsigned maxLength)
     if (used == 0) used = 1;
 
     const size_t capacity = size_t{1} << maxLength;
-    table_.clear();
-    table_.reserve(capacity);
+    size_t filled = 0;
     for (size_t k = used; k-- > 0;) {
         const unsigned length = keys[k];
         if (length > maxLength) Fail(ErrorCode::DamagedData, "Huffman code length too large");
         const size_t copies = size_t{1} << (maxLength - length);
-        if (table_.size() + copies > capacity) Fail(ErrorCode::DamagedData, "over-subscribed Huffman code");
+        if (filled + copies > capacity) Fail(ErrorCode::DamagedData, "over-subscribed Huffman code");
         const unsigned consumed = symbols[k] == lone ? 1 : length;
-        table_.insert(table_.end(), copies, static_cast<uint16_t>(consumed << LengthShift | symbols[k]));
+        std::fill_n(table_.begin() + filled, copies, static_cast<uint16_t>(consumed << LengthShift | symbols[k]));
+        filled += copies;
     }
+    std::fill(table_.begin() + filled, table_.begin() + capacity, NoCode);
 }
 
 void HuffmanDecoder::NoSuchCode() {

@@ -4,6 +4,7 @@
 
 #include "ace/BitReader.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -21,9 +22,8 @@ public:
     void Build(std::span<const uint8_t> lengths, unsigned maxLength);
     // Decodes one symbol; throws DamagedData where the code has no entry.
     unsigned Decode(BitReader& bits) const {
-        const uint32_t prefix = bits.Peek(maxLength_);
-        if (prefix >= table_.size()) NoSuchCode();
-        const uint16_t entry = table_[prefix];
+        const uint16_t entry = table_[bits.Peek(maxLength_)];
+        if (entry == NoCode) NoSuchCode();
         bits.Skip(entry >> LengthShift);
         return entry & SymbolMask;
     }
@@ -37,10 +37,14 @@ private:
     static constexpr unsigned LengthShift = 9;
     static constexpr uint16_t SymbolMask = (1u << LengthShift) - 1;
     static_assert(LargestAlphabet <= SymbolMask + 1);
+    // Prefixes no code begins with; every real entry takes at least one bit, so none is 0.
+    static constexpr uint16_t NoCode = 0;
 
     [[noreturn]] static void NoSuchCode();
 
-    std::vector<uint16_t> table_; // entry for every maxLength-bit prefix
+    // The entry for every maxLength-bit prefix, held in place so a lookup needs no pointer or
+    // size loaded first.
+    std::array<uint16_t, size_t{1} << LargestMaxLength> table_{};
     unsigned maxLength_ = 0;
 };
 

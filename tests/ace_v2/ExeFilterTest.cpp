@@ -109,5 +109,34 @@ TEST(ExeFilter, EncodeThenDecodeRestoresCodeFedInPieces) {
     }
 }
 
+// The filter holds back the bytes whose decision window is incomplete, so how the data is cut into
+// pieces must not change a single output byte, however small the pieces or wherever an opcode falls.
+TEST(ExeFilter, DecodedBytesDoNotDependOnPieceSizes) {
+    std::mt19937 random(11);
+    Bytes code(3000);
+    for (auto& byte : code) byte = random() % 4 == 0 ? static_cast<uint8_t>(0xE8 + random() % 2)
+                                                     : static_cast<uint8_t>(random());
+    for (Operands operands : {Operands::Call16, Operands::Call32}) {
+        auto decode = [&](auto pieceSize) {
+            ExeFilter filter(ExeFilter::Direction::Decode);
+            Bytes out;
+            filter.BeginSegment(operands, 1000);
+            for (size_t at = 0; at < code.size();) {
+                const size_t n = std::min<size_t>(pieceSize(), code.size() - at);
+                filter.Feed(std::span(code).subspan(at, n), out);
+                at += n;
+            }
+            filter.Flush(out);
+            return out;
+        };
+        const Bytes whole = decode([&] { return code.size(); });
+        ASSERT_EQ(whole.size(), code.size());
+        EXPECT_NE(whole, code);
+        EXPECT_EQ(decode([] { return size_t{1}; }), whole);
+        EXPECT_EQ(decode([] { return size_t{4}; }), whole);
+        EXPECT_EQ(decode([&] { return size_t{random() % 9}; }), whole);
+    }
+}
+
 } // namespace
 } // namespace kuv::ace
