@@ -27,6 +27,18 @@ public:
         bits.Skip(entry >> LengthShift);
         return entry & SymbolMask;
     }
+    // Decodes one symbol from a decoding loop's cursor, which holds maxLength bits unless the
+    // stream ends. Returns Invalid, consuming nothing, where the code has no entry or the stream
+    // ends inside the code; the caller then fails through Decode(BitReader&) for the message.
+    static constexpr unsigned Invalid = 0xFFFF;
+    unsigned Decode(BitCursor& bits) const {
+        const uint16_t entry = table_[bits.Peek(maxLength_)];
+        const unsigned length = entry >> LengthShift;
+        // NoCode has length 0, which wraps around here, so one comparison refuses both cases.
+        if (length - 1 >= bits.count) return Invalid;
+        bits.Drop(length);
+        return entry & SymbolMask;
+    }
 
     // The sort of symbols by descending length that fixes the code values; exposed for writers
     // and tests. Returns the symbols in sorted order.

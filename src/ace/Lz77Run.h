@@ -70,16 +70,22 @@ inline Lz77Run DecodeLz77Run(Lz77Stream& symbols, Match& pending, Window& window
         lz77::CopyMatch(start, pending.distance, written);
         pending.length -= static_cast<uint32_t>(written);
     }
+    // The stream's state lives in locals for the loop (see Lz77Stream::State).
+    Lz77Stream::State state = symbols.Save();
     while (written < limit) {
-        const unsigned symbol = symbols.NextSymbol();
+        const unsigned symbol = symbols.NextSymbol(state);
         if (symbol < Lz77Stream::FirstCachedSymbol) {
             start[written++] = static_cast<uint8_t>(symbol);
         } else if (symbol <= Lz77Stream::LastDistanceSymbol) {
-            const Match match = symbols.ReadMatch(symbol);
-            if (match.distance > std::min(reachBefore + written, dictionary))
+            const Match match = symbols.ReadMatch(state, symbol);
+            if (match.distance > std::min(reachBefore + written, dictionary)) {
+                symbols.Restore(state);
                 Fail(ErrorCode::DamagedData, "match reaches before the data");
-            if (match.length > entryLeft - written)
+            }
+            if (match.length > entryLeft - written) {
+                symbols.Restore(state);
                 Fail(ErrorCode::DamagedData, "match runs past the end of the entry");
+            }
             const size_t count = std::min<size_t>(match.length, limit - written);
             lz77::CopyMatch(start + written, match.distance, count);
             written += count;
@@ -88,9 +94,11 @@ inline Lz77Run DecodeLz77Run(Lz77Stream& symbols, Match& pending, Window& window
             stoppedAtMode = true;
             break;
         } else {
+            symbols.Restore(state);
             Fail(ErrorCode::DamagedData, "mode instruction in an ACE 1.0 entry");
         }
     }
+    symbols.Restore(state);
     window.Commit(written);
     return {start, written, stoppedAtMode};
 }

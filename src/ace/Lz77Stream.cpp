@@ -14,8 +14,23 @@ void Lz77Stream::ReadBlockHeader() {
     }
 }
 
-void Lz77Stream::OutOfRange(const char* what) {
-    Fail(ErrorCode::DamagedData, what);
+Lz77Stream::State Lz77Stream::WithNextBlock(State state) {
+    Restore(state);
+    ReadBlockHeader();
+    return Save();
+}
+
+void Lz77Stream::FailAt(State state, Failure failure) {
+    Restore(state);
+    // The reader's own decoding names what is wrong: no such code, or the stream ends.
+    switch (failure) {
+    case Failure::MainSymbol: mainCode_.Decode(bits_); break;
+    case Failure::DistanceBits: break;
+    case Failure::LengthSymbol: lengthCode_.Decode(bits_); break;
+    }
+    Fail(ErrorCode::DamagedData, failure == Failure::DistanceBits ? "packed data ends too early"
+                                 : failure == Failure::MainSymbol  ? "main symbol out of range"
+                                                                   : "length symbol out of range");
 }
 
 } // namespace kuv::ace

@@ -5,10 +5,27 @@
 #include "ace/BitReader.h"
 #include "ace/HuffmanDecoder.h"
 
-#include <array>
 #include <cstdint>
 
 namespace kuv::ace {
+
+// The four most recent distance values (distance - 1), newest first. Named fields rather than an
+// array, so that a decoding loop's copy can live in registers.
+struct DistanceCache {
+    uint32_t newest = 0, second = 0, third = 0, oldest = 0;
+
+    uint32_t At(unsigned slot) const {
+        return slot == 0 ? newest : slot == 1 ? second : slot == 2 ? third : oldest;
+    }
+    // Puts `value` first; the values before `slot` move one place back and the one at `slot`
+    // leaves (slot 3 for a new value: the oldest leaves).
+    void MoveToFront(uint32_t value, unsigned slot) {
+        if (slot >= 3) oldest = third;
+        if (slot >= 2) third = second;
+        if (slot >= 1) second = newest;
+        newest = value;
+    }
+};
 
 struct Match {
     uint32_t distance; // bytes back, 1 = the last byte
@@ -23,50 +40,96 @@ public:
     static constexpr unsigned ModeSymbol = 283;
     static constexpr unsigned LongestMatch = 259;
 
+    // Where the stream stands between two symbols. A decoding loop takes a copy (Save), works on
+    // it through NextSymbol(State&) and ReadMatch(State&, ...), which the compiler can then keep
+    // in registers, and gives it back (Restore) when it stops. See BitCursor.
+    struct State {
+        BitCursor bits;
+        unsigned symbolsLeft;
+        DistanceCache cache;
+    };
+
     explicit Lz77Stream(BitReader& bits) : bits_(bits) {}
 
+    State Save() const { return {bits_.Cursor(), symbolsLeft_, cache_}; }
+    void Restore(const State& state) {
+        bits_.SetCursor(state.bits);
+        symbolsLeft_ = state.symbolsLeft;
+        cache_ = state.cache;
+    }
+
     // The next main symbol (0..283), reading a new block header first when the block is used up.
-    unsigned NextSymbol() {
-        if (symbolsLeft_ == 0) ReadBlockHeader();
-        --symbolsLeft_;
-        const unsigned symbol = mainCode_.Decode(bits_);
-        if (symbol > ModeSymbol) OutOfRange("main symbol out of range");
+    [[gnu::always_inline]] unsigned NextSymbol(State& state) {
+        if (state.symbolsLeft == 0) state = WithNextBlock(state);
+        // Refilled here, the cursor holds at least 32 bits for the main code and distance bits
+        // (at most 11 + 21) unless the stream ends.
+        if (state.bits.count < 32 && !state.bits.TakeWord()) state.bits = bits_.Refilled(state.bits);
+        const unsigned symbol = mainCode_.Decode(state.bits);
+        if (symbol > ModeSymbol) FailAt(state, Failure::MainSymbol);
+        --state.symbolsLeft;
         return symbol;
     }
     // For a match symbol (256..282): reads its distance bits and length symbol and updates the
     // distance cache.
-    Match ReadMatch(unsigned symbol) {
+    [[gnu::always_inline]] Match ReadMatch(State& state, unsigned symbol) {
+        BitCursor& bits = state.bits;
         uint32_t value;
         unsigned lengthBias;
         if (symbol < FirstDistanceSymbol) {
             const unsigned slot = symbol - FirstCachedSymbol;
-            value = cache_[slot];
-            for (unsigned k = slot; k > 0; --k) cache_[k] = cache_[k - 1];
+            value = state.cache.At(slot);
+            state.cache.MoveToFront(value, slot);
             lengthBias = slot < 2 ? 2 : 3;
         } else {
             const unsigned distanceClass = symbol - FirstDistanceSymbol;
-            value = distanceClass < 2 ? distanceClass
-                                      : (uint32_t{1} << (distanceClass - 1)) + bits_.Read(distanceClass - 1);
-            for (unsigned k = 3; k > 0; --k) cache_[k] = cache_[k - 1];
+            if (distanceClass < 2) {
+                value = distanceClass;
+            } else {
+                const unsigned extra = distanceClass - 1;
+                if (bits.count < extra) FailAt(state, Failure::DistanceBits);
+                value = (uint32_t{1} << extra) + bits.Peek(extra);
+                bits.Drop(extra);
+            }
+            state.cache.MoveToFront(value, 3);
             lengthBias = value <= 255 ? 2 : value <= 8191 ? 3 : 4;
         }
-        cache_[0] = value;
-        const unsigned lengthSymbol = lengthCode_.Decode(bits_);
-        if (lengthSymbol > 255) OutOfRange("length symbol out of range");
+        if (bits.count < 32 && !bits.TakeWord()) bits = bits_.Refilled(bits);
+        const unsigned lengthSymbol = lengthCode_.Decode(bits);
+        if (lengthSymbol > 255) FailAt(state, Failure::LengthSymbol);
         return {value + 1, lengthSymbol + lengthBias};
+    }
+
+    // The same on the stream's own state, for callers outside a decoding loop.
+    unsigned NextSymbol() {
+        State state = Save();
+        const unsigned symbol = NextSymbol(state);
+        Restore(state);
+        return symbol;
+    }
+    Match ReadMatch(unsigned symbol) {
+        State state = Save();
+        const Match match = ReadMatch(state, symbol);
+        Restore(state);
+        return match;
     }
 
     BitReader& bits() { return bits_; }
 
 private:
+    enum class Failure { MainSymbol, DistanceBits, LengthSymbol };
+
+    // Both take the state by value, so that a loop's copy never has its address taken.
+    State WithNextBlock(State state);
+    // Gives the state back (so the failure's position is right) and throws the failure's error.
+    [[noreturn]] void FailAt(State state, Failure failure);
+
     void ReadBlockHeader();
-    [[noreturn]] static void OutOfRange(const char* what);
 
     BitReader& bits_;
     HuffmanDecoder mainCode_;
     HuffmanDecoder lengthCode_;
     unsigned symbolsLeft_ = 0;
-    std::array<uint32_t, 4> cache_{}; // distance values (distance - 1), most recent first
+    DistanceCache cache_;
 };
 
 } // namespace kuv::ace
