@@ -1,6 +1,8 @@
 #include "ace/ExeFilter.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace kuv::ace {
 
@@ -8,6 +10,25 @@ namespace {
 constexpr uint8_t Call = 0xE8;
 constexpr uint8_t Jump = 0xE9;
 constexpr size_t DecisionBytes = 5; // an opcode and its longest operand
+
+// The first position in [at, end) that holds E8 or E9, or `end`. Opcodes are a few per hundred
+// bytes of machine code, so eight bytes are tested at once: E8 and E9 differ only in the lowest
+// bit, and a word with that bit cleared and E8 taken away has a zero byte exactly there.
+size_t FindOpcode(const uint8_t* data, size_t at, size_t end) {
+    static_assert(std::endian::native == std::endian::little, "the first byte must load lowest");
+    constexpr uint64_t Ones = 0x0101010101010101;
+    constexpr uint64_t Highs = 0x8080808080808080;
+    for (; at + 8 <= end; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + at, 8);
+        const uint64_t x = (word & ~Ones) ^ (Ones * Call);
+        const uint64_t zeroBytes = (x - Ones) & ~x & Highs;
+        // The lowest flagged byte is exact (borrows only run upwards).
+        if (zeroBytes != 0) return at + std::countr_zero(zeroBytes) / 8;
+    }
+    while (at < end && (data[at] & 0xFE) != Call) ++at;
+    return at;
+}
 } // namespace
 
 void ExeFilter::BeginSegment(Operands operands, uint64_t entryBytesSoFar) {
@@ -43,11 +64,9 @@ void ExeFilter::Feed(std::span<const uint8_t> bytes, std::vector<uint8_t>& out) 
     const size_t total = out.size() - base;
     size_t at = 0;
     while (at + DecisionBytes <= total) {
+        at = FindOpcode(data, at, total - DecisionBytes + 1);
+        if (at + DecisionBytes > total) break;
         const uint8_t opcode = data[at];
-        if (opcode != Call && opcode != Jump) {
-            ++at;
-            continue;
-        }
         const uint32_t position = static_cast<uint32_t>(position_ + at);
         if (opcode == Call && operands_ == Operands::Call32) {
             uint32_t value = uint32_t(data[at + 1]) | uint32_t(data[at + 2]) << 8 | uint32_t(data[at + 3]) << 16 |
