@@ -61,6 +61,7 @@ void HuffmanDecoder::Build(std::span<const uint8_t> lengths, unsigned maxLength)
     if (lengths.empty() || lengths.size() > LargestAlphabet || maxLength == 0 || maxLength > LargestMaxLength)
         Fail(ErrorCode::DamagedData, "invalid Huffman code description");
     maxLength_ = maxLength;
+    peekShift_ = 64 - maxLength;
     std::vector<uint8_t> keys;
     std::vector<uint16_t> symbols;
     Sort(lengths, keys, symbols);

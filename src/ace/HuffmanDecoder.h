@@ -32,7 +32,7 @@ public:
     // ends inside the code; the caller then fails through Decode(BitReader&) for the message.
     static constexpr unsigned Invalid = 0xFFFF;
     unsigned Decode(BitCursor& bits) const {
-        const uint16_t entry = table_[bits.Peek(maxLength_)];
+        const uint16_t entry = table_[bits.bits >> peekShift_];
         const unsigned length = entry >> LengthShift;
         // NoCode has length 0, which wraps around here, so one comparison refuses both cases.
         if (length - 1 >= bits.count) return Invalid;
@@ -58,6 +58,7 @@ private:
     // size loaded first.
     std::array<uint16_t, size_t{1} << LargestMaxLength> table_{};
     unsigned maxLength_ = 0;
+    unsigned peekShift_ = 63; // 64 - maxLength_: the shift of the cursor's bits to a table index
 };
 
 } // namespace kuv::ace
