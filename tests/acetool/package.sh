@@ -26,5 +26,5 @@ deb=$(echo "$work"/deb/acetool_*.deb)
 packed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort)
 [ "$packed" = "$(sed 's|^\./|./usr/|' <<< "$expected")" ] || fail "the package holds $(tr '\n' ' ' <<< "$packed")"
 [ "$(dpkg-deb -f "$deb" Package)" = acetool ] || fail "the package is not named acetool"
-dpkg-deb -f "$deb" Depends | grep -q 'zlib1g' || fail "the package does not depend on zlib"
+dpkg-deb -f "$deb" Depends | grep -q 'libdeflate0' || fail "the package does not depend on libdeflate"
 echo "acetool install and package: all checks passed"
