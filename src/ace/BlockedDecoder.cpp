@@ -68,9 +68,9 @@ bool BlockedDecoder::ReadLz77Bytes(uint64_t count, std::vector<uint8_t>& out) {
 }
 
 void BlockedDecoder::ProduceLz77() {
-    lz77Bytes_.clear();
-    const bool modeSymbol = !ReadLz77Bytes(std::min(Missing(), PieceBytes), lz77Bytes_);
-    exe_.Feed(lz77Bytes_, ready_);
+    const size_t start = exe_.Open(ready_);
+    const bool modeSymbol = !ReadLz77Bytes(std::min(Missing(), PieceBytes), ready_);
+    exe_.Close(ready_, start);
     if (modeSymbol) {
         exe_.EndSegment(ready_);
         Apply(ReadInstruction());

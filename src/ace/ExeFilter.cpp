@@ -49,19 +49,27 @@ void ExeFilter::Emit(size_t count, std::vector<uint8_t>& out) {
 }
 
 void ExeFilter::Feed(std::span<const uint8_t> bytes, std::vector<uint8_t>& out) {
+    const size_t start = Open(out);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    Close(out, start);
+}
+
+size_t ExeFilter::Open(std::vector<uint8_t>& out) {
+    const size_t start = out.size();
+    out.insert(out.end(), held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(heldCount_));
+    heldCount_ = 0;
+    return start;
+}
+
+void ExeFilter::Close(std::vector<uint8_t>& out, size_t start) {
+    uint8_t* const data = out.data() + start;
+    const size_t total = out.size() - start;
     if (operands_ == Operands::None) {
-        Emit(heldCount_, out);
-        out.insert(out.end(), bytes.begin(), bytes.end());
-        position_ += bytes.size();
+        position_ += total;
         return;
     }
-    // The held bytes and the new ones are filtered in place at the end of `out`: every decision
-    // needs the five bytes from its position, so the last four (or fewer) bytes are held back again.
-    const size_t base = out.size();
-    out.insert(out.end(), held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(heldCount_));
-    out.insert(out.end(), bytes.begin(), bytes.end());
-    uint8_t* const data = out.data() + base;
-    const size_t total = out.size() - base;
+    // Every decision needs the five bytes from its position, so the last four (or fewer) bytes
+    // are held back.
     size_t at = 0;
     while (at + DecisionBytes <= total) {
         at = FindOpcode(data, at, total - DecisionBytes + 1);
@@ -84,7 +92,7 @@ void ExeFilter::Feed(std::span<const uint8_t> bytes, std::vector<uint8_t>& out) 
     }
     heldCount_ = total - at;
     std::copy(data + at, data + total, held_.begin());
-    out.resize(base + at);
+    out.resize(start + at);
     position_ += at;
 }
 

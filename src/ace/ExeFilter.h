@@ -26,6 +26,11 @@ public:
     void BeginSegment(Operands operands, uint64_t entryBytesSoFar);
     // Filters `bytes`, appending every byte whose value is final to `out`.
     void Feed(std::span<const uint8_t> bytes, std::vector<uint8_t>& out);
+    // The same without copying the new bytes: Open appends the held bytes to `out` and returns
+    // where they start; the caller appends the new bytes; Close filters everything from there in
+    // place and takes the undecided tail back out of `out`.
+    size_t Open(std::vector<uint8_t>& out);
+    void Close(std::vector<uint8_t>& out, size_t start);
     // A mode instruction ends the segment: decides which held bytes become pending.
     void EndSegment(std::vector<uint8_t>& out);
     // The entry ends or a non-LZ77 segment follows: pending bytes leave unchanged.
