@@ -6,7 +6,7 @@
 
 namespace kuv::ace {
 
-uint32_t ReadRice(BitReader& bits, unsigned k, uint32_t limit) {
+uint32_t ReadRiceSlowly(BitReader& bits, unsigned k, uint32_t limit) {
     uint64_t value = bits.Read(k);
     const uint64_t step = uint64_t{1} << k;
     // The unary part, up to 31 bits at a time: the count of 1 bits before the first 0.
