@@ -63,7 +63,7 @@ struct TBitmapEntry {
             Bytes row(colorRow, 0);
             for (int32_t x = 0; x < width; ++x) {
                 const uint32_t value = Pixels.empty() ? 0 : Pixels[static_cast<size_t>(y * Width + x)];
-                if (Bits >= 24) {
+                if (Bits >= 16) {
                     for (int i = 0; i < Bits / 8; ++i)
                         row[static_cast<size_t>(x * Bits / 8 + i)] = value >> (8 * i);
                 } else {
