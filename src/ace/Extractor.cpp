@@ -50,10 +50,10 @@ Result OpenDirectory(int parent, const std::string& name, bool create, FileDescr
 Result WalkDirectories(int destination, const std::vector<std::string>& components, size_t count, bool create,
                        FileDescriptor& out) {
     FileDescriptor current(::dup(destination));
-    if (current.get() < 0) return WriteFailure(errno, "cannot open the destination");
+    if (current.Get() < 0) return WriteFailure(errno, "cannot open the destination");
     for (size_t i = 0; i < count; ++i) {
         FileDescriptor next;
-        Result result = OpenDirectory(current.get(), components[i], create, next);
+        Result result = OpenDirectory(current.Get(), components[i], create, next);
         if (!result.ok()) return result;
         current = std::move(next);
     }
@@ -140,29 +140,29 @@ Result Extractor::Extract(Archive& archive) {
     const std::string& finalName = components.back();
     std::string tempName;
     FileDescriptor file;
-    for (unsigned attempt = 0; file.get() < 0; ++attempt) {
+    for (unsigned attempt = 0; file.Get() < 0; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".kuv%x-%x.tmp", static_cast<unsigned>(::getpid()), attempt);
         tempName = suffix;
-        file = FileDescriptor(::openat(parent.get(), tempName.c_str(),
+        file = FileDescriptor(::openat(parent.Get(), tempName.c_str(),
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (file.get() < 0 && (errno != EEXIST || attempt > 1000))
+        if (file.Get() < 0 && (errno != EEXIST || attempt > 1000))
             return WriteFailure(errno, "cannot create a file beside " + lastPath_);
     }
 
-    FileSink sink(file.get(), lastPath_);
+    FileSink sink(file.Get(), lastPath_);
     Result result = archive.Extract(&sink);
     if (result.ok()) {
         const timespec times[2] = {ToTimespec(entry.dosTime), ToTimespec(entry.dosTime)};
         const mode_t mode = (entry.attributes & ReadOnlyAttribute) ? 0444 : 0644;
-        if (::fchmod(file.get(), mode) != 0 || ::futimens(file.get(), times) != 0)
+        if (::fchmod(file.Get(), mode) != 0 || ::futimens(file.Get(), times) != 0)
             result = WriteFailure(errno, "cannot set the attributes of " + lastPath_);
     }
-    if (result.ok() && ::close(file.release()) != 0)
+    if (result.ok() && ::close(file.Release()) != 0)
         result = WriteFailure(errno, "cannot write " + lastPath_);
-    if (result.ok() && ::renameat(parent.get(), tempName.c_str(), parent.get(), finalName.c_str()) != 0)
+    if (result.ok() && ::renameat(parent.Get(), tempName.c_str(), parent.Get(), finalName.c_str()) != 0)
         result = WriteFailure(errno, "cannot put " + lastPath_ + " in place");
-    if (!result.ok()) ::unlinkat(parent.get(), tempName.c_str(), 0);
+    if (!result.ok()) ::unlinkat(parent.Get(), tempName.c_str(), 0);
     return result;
 }
 
@@ -173,7 +173,7 @@ void Extractor::Finish() {
         if (!WalkDirectories(destinationFd_, it->components, it->components.size(), false, directory).ok())
             continue;
         const timespec times[2] = {ToTimespec(it->dosTime), ToTimespec(it->dosTime)};
-        ::futimens(directory.get(), times);
+        ::futimens(directory.Get(), times);
     }
     directoryTimes_.clear();
 }

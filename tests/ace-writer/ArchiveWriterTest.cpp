@@ -59,7 +59,7 @@ public:
         path_ = mkdtemp(pattern.data());
     }
     ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
+    const fs::path& Path() const { return path_; }
 
 private:
     fs::path path_;
@@ -100,7 +100,7 @@ std::vector<Member> ReadAll(const fs::path& path) {
 // The A.4 sample of the format description, byte for byte.
 TEST(ArchiveWriter, WritesTheStoredSampleExactly) {
     TempDir dir;
-    const fs::path path = dir.path() / "a.ace";
+    const fs::path path = dir.Path() / "a.ace";
     // The sample announces a 1 MiB dictionary.
     ArchiveWriter writer(path.string(), {.dictionaryBits = 20,
                                          .timeCreated = 0x4A5C48FD,
@@ -118,7 +118,7 @@ TEST(ArchiveWriter, WritesTheStoredSampleExactly) {
 
 TEST(ArchiveWriter, AnEmptyArchiveIsTheMainHeaderAlone) {
     TempDir dir;
-    const fs::path path = dir.path() / "empty.ace";
+    const fs::path path = dir.Path() / "empty.ace";
     ArchiveWriter writer(path.string(), {.solid = true, .timeCreated = 0x4A5C48FD});
     ASSERT_TRUE(writer.Finish().ok());
     const Bytes bytes = ReadFile(path);
@@ -171,7 +171,7 @@ TEST(ArchiveWriter, RoundTripsThroughTheReader) {
         for (bool blocked : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (blocked ? ", blocked" : ""));
             TempDir dir;
-            const fs::path path = dir.path() / "t.ace";
+            const fs::path path = dir.Path() / "t.ace";
             WriterOptions options = c.options;
             options.blocked = blocked;
             ArchiveWriter writer(path.string(), options);
@@ -200,7 +200,7 @@ TEST(ArchiveWriter, SolidArchivesShareTheDictionary) {
     std::vector<Bytes> files;
     for (int i = 0; i < 50; ++i) files.push_back(Text(3000, 100)); // the same text fifty times
     auto size = [&](bool solid) {
-        const fs::path path = dir.path() / (solid ? "solid.ace" : "plain.ace");
+        const fs::path path = dir.Path() / (solid ? "solid.ace" : "plain.ace");
         ArchiveWriter writer(path.string(), {.solid = solid});
         for (size_t i = 0; i < files.size(); ++i)
             EXPECT_TRUE(writer.AddBytes("f" + std::to_string(i), files[i]).ok());
@@ -213,7 +213,7 @@ TEST(ArchiveWriter, SolidArchivesShareTheDictionary) {
 
 TEST(ArchiveWriter, IncompressibleDataIsStored) {
     TempDir dir;
-    const fs::path path = dir.path() / "noise.ace";
+    const fs::path path = dir.Path() / "noise.ace";
     ArchiveWriter writer(path.string(), {.solid = true});
     const Bytes noise = Random(100000, 9);
     ASSERT_TRUE(writer.AddBytes("noise", noise).ok());
@@ -229,7 +229,7 @@ TEST(ArchiveWriter, IncompressibleDataIsStored) {
 
 TEST(ArchiveWriter, AddsDirectoryTreesDirectoriesFirst) {
     TempDir source;
-    fs::path deep = source.path() / "tree";
+    fs::path deep = source.Path() / "tree";
     std::vector<std::string> expected{"tree"};
     std::string name = "tree";
     for (int level = 0; level < 12; ++level) {
@@ -244,9 +244,9 @@ TEST(ArchiveWriter, AddsDirectoryTreesDirectoriesFirst) {
     fs::permissions(deep / "a file.txt", fs::perms::owner_write, fs::perm_options::remove);
 
     TempDir dir;
-    const fs::path path = dir.path() / "tree.ace";
+    const fs::path path = dir.Path() / "tree.ace";
     ArchiveWriter writer(path.string());
-    ASSERT_TRUE(writer.AddTree(source.path() / "tree", "tree").ok());
+    ASSERT_TRUE(writer.AddTree(source.Path() / "tree", "tree").ok());
     ASSERT_TRUE(writer.Finish().ok());
     const auto members = ReadAll(path);
     ASSERT_EQ(members.size(), expected.size());
@@ -279,7 +279,7 @@ TEST(ArchiveWriter, ConvertsTimesToDosFormat) {
 // One entry over three volumes: every header checked at its offsets against the format's tables.
 TEST(MultiVolume, SplitsAnEntryAcrossThreeVolumesWithTheRightFlags) {
     TempDir dir;
-    const fs::path path = dir.path() / "set.ace";
+    const fs::path path = dir.Path() / "set.ace";
     const Bytes noise = Random(250000, 11);
     ArchiveWriter writer(path.string(), {.solid = true, .volumeSize = 100000, .timeCreated = 0x4A5C48FD});
     ASSERT_TRUE(writer.AddBytes("big file.bin", noise, 0x4A5C48FD).ok());
@@ -331,7 +331,7 @@ TEST(MultiVolume, SpreadsOverAGivenNumberOfVolumes) {
         for (bool blocked : {false, true}) {
             SCOPED_TRACE(std::to_string(c.volumes) + (blocked ? " volumes, blocked" : " volumes"));
             TempDir dir;
-            const fs::path path = dir.path() / "set.ace";
+            const fs::path path = dir.Path() / "set.ace";
             std::vector<Bytes> files;
             ArchiveWriter writer(path.string(),
                                  {.solid = true, .volumeCount = c.volumes, .blocked = blocked});
@@ -347,7 +347,7 @@ TEST(MultiVolume, SpreadsOverAGivenNumberOfVolumes) {
             auto nameOf = [&](size_t i) { return fs::path(paths[i]).filename().string(); };
             EXPECT_EQ(nameOf(0), c.someNames.front());
             EXPECT_EQ(nameOf(paths.size() - 1), c.someNames.back());
-            for (const std::string& name : c.someNames) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+            for (const std::string& name : c.someNames) EXPECT_TRUE(fs::exists(dir.Path() / name)) << name;
             // About equal: every volume but the last has the same size, the last no more.
             const auto full = fs::file_size(paths[0]);
             for (size_t v = 0; v < paths.size(); ++v) {
@@ -368,7 +368,7 @@ TEST(MultiVolume, SpreadsOverAGivenNumberOfVolumes) {
 
 TEST(MultiVolume, RefusesVolumesTooSmallForTheHeaders) {
     TempDir dir;
-    ArchiveWriter writer((dir.path() / "tiny.ace").string(), {.volumeSize = 60});
+    ArchiveWriter writer((dir.Path() / "tiny.ace").string(), {.volumeSize = 60});
     ASSERT_TRUE(writer.AddBytes("a rather long name for a tiny volume", Text(1000, 1)).ok());
     EXPECT_EQ(writer.Finish().code, ErrorCode::BadUsage);
 }

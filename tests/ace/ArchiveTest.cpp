@@ -163,7 +163,7 @@ void AddSplitSet(MemoryVolumeOpener& volumes, uint16_t extraMainFlags = Solid) {
         part.crc32 = i == 2 ? wholeCrc : 0x12345678; // only the last part's CRC counts
         volume.Add(part);
         if (i == 2) volume.Add(StoredFile("tail.txt", "end"));
-        volumes.Add(names[i], volume.bytes());
+        volumes.Add(names[i], volume.Bytes());
     }
 }
 
@@ -289,7 +289,7 @@ TEST(Archive, SolidEntriesCopyFromEarlierStoredEntries) {
     ArchiveBuilder builder(Solid);
     builder.Add(first).Add(lzEntry);
     MemoryVolumeOpener volumes;
-    volumes.Add("s.ace", builder.bytes());
+    volumes.Add("s.ace", builder.Bytes());
     auto archive = OpenMemory(volumes, "s.ace");
     EXPECT_TRUE(archive->info().IsSolid());
     EntryInfo entry;
@@ -313,8 +313,8 @@ TEST(Archive, ReportsEncryptedEntriesAndWhatFollowsThemInASolidArchive) {
     FileBlock after = StoredFile("after.txt", "plain");
     after.flags |= SolidEntry;
     MemoryVolumeOpener volumes;
-    volumes.Add("e.ace", ArchiveBuilder(Solid).Add(secret).Add(after).bytes());
-    volumes.Add("n.ace", ArchiveBuilder().Add(secret).Add(StoredFile("after.txt", "plain")).bytes());
+    volumes.Add("e.ace", ArchiveBuilder(Solid).Add(secret).Add(after).Bytes());
+    volumes.Add("n.ace", ArchiveBuilder().Add(secret).Add(StoredFile("after.txt", "plain")).Bytes());
     auto solid = ExtractAll(*OpenMemory(volumes, "e.ace"));
     ASSERT_EQ(solid.size(), 2u);
     EXPECT_EQ(solid[0].result.code, ErrorCode::Encrypted);

@@ -194,7 +194,7 @@ TEST(EncryptedEntries, DecryptWithThePasswordAndFailClearlyWithoutOrWithAWrongOn
     FileBlock after = StoredFile("after.txt", "plain");
     after.flags |= SolidEntry;
     MemoryVolumeOpener volumes;
-    volumes.Add("s.ace", ArchiveBuilder(Solid).Add(secret).Add(after).bytes());
+    volumes.Add("s.ace", ArchiveBuilder(Solid).Add(secret).Add(after).Bytes());
 
     const auto right = ExtractAll(volumes, "s.ace", "correct horse");
     ASSERT_EQ(right.size(), 2u);
@@ -232,7 +232,7 @@ TEST(EncryptedEntries, WrongPasswordOrDamageInACompressedEntryIsAWrongPassword) 
     FileBlock cut = file;
     cut.packed.resize(cut.packed.size() - 3);
     MemoryVolumeOpener volumes;
-    volumes.Add("c.ace", ArchiveBuilder().Add(file).Add(cut).bytes());
+    volumes.Add("c.ace", ArchiveBuilder().Add(file).Add(cut).Bytes());
 
     const auto right = ExtractAll(volumes, "c.ace", "pw");
     ASSERT_EQ(right.size(), 2u);
@@ -256,8 +256,8 @@ TEST(EncryptedEntries, DecryptAcrossVolumesWithPartsOfAnySize) {
     second.packed.assign(whole.packed.begin() + 1001, whole.packed.end());
     second.flags |= ContinuedFromPrevious;
     MemoryVolumeOpener volumes;
-    volumes.Add("m.ace", ArchiveBuilder(MultiVolume | Solid, 0).Add(first).bytes());
-    volumes.Add("m.c00", ArchiveBuilder(MultiVolume | Solid, 1).Add(second).bytes());
+    volumes.Add("m.ace", ArchiveBuilder(MultiVolume | Solid, 0).Add(first).Bytes());
+    volumes.Add("m.c00", ArchiveBuilder(MultiVolume | Solid, 1).Add(second).Bytes());
     const auto outcomes = ExtractAll(volumes, "m.ace", "pw");
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_TRUE(outcomes[0].result.ok()) << outcomes[0].result.message;

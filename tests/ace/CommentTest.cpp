@@ -67,7 +67,7 @@ TEST(Comment, RefusesDamagedStreams) {
 TEST(Comment, ArchiveAndEntryHeadersKeepTheirPackedComments) {
     FileBlock file = StoredFile("a.txt", "content");
     file.comment = PackComment("about a.txt\r\n");
-    const auto bytes = ArchiveBuilder(0, 0, PackComment("Release 1.0\r\nsecond line")).Add(file).bytes();
+    const auto bytes = ArchiveBuilder(0, 0, PackComment("Release 1.0\r\nsecond line")).Add(file).Bytes();
     MemoryVolumeOpener volumes;
     volumes.Add("c.ace", bytes);
     std::unique_ptr<Archive> archive;
