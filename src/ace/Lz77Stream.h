@@ -56,7 +56,7 @@ public:
         return {value + 1, lengthSymbol + lengthBias};
     }
 
-    BitReader& bits() { return bits_; }
+    BitReader& Bits() { return bits_; }
 
 private:
     void ReadBlockHeader();

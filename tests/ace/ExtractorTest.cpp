@@ -61,12 +61,12 @@ struct Outcome {
 Outcome ExtractInto(const fs::path& path, const fs::path& destination, ArchiveEvents* events = nullptr) {
     Outcome outcome;
     std::unique_ptr<Archive> archive;
-    EXPECT_TRUE(Archive::Open(path.string(), archive, events).ok());
+    EXPECT_TRUE(Archive::Open(path.string(), archive, events).Ok());
     if (!archive) return outcome;
     std::unique_ptr<Extractor> extractor;
-    EXPECT_TRUE(Extractor::Open(destination.string(), extractor).ok());
+    EXPECT_TRUE(Extractor::Open(destination.string(), extractor).Ok());
     EntryInfo entry;
-    while (archive->ReadHeader(entry).ok())
+    while (archive->ReadHeader(entry).Ok())
         outcome.entries.emplace_back(entry.name, extractor->Extract(*archive).code);
     extractor->Finish();
     return outcome;

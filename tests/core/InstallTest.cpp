@@ -76,11 +76,11 @@ protected:
         for (int i = 0; i < files; ++i) {
             names.push_back("data\\part" + std::to_string(i) + ".bin");
             auto bytes = Noise(fileSize, static_cast<unsigned>(i));
-            EXPECT_TRUE(writer.AddBytes(names.back(), bytes).ok());
+            EXPECT_TRUE(writer.AddBytes(names.back(), bytes).Ok());
         }
         kuv::ace::Result result = writer.Finish();
-        EXPECT_TRUE(result.ok()) << result.message;
-        EXPECT_EQ(writer.volumePaths().size(), volumes);
+        EXPECT_TRUE(result.Ok()) << result.message;
+        EXPECT_EQ(writer.VolumePaths().size(), volumes);
         return names;
     }
     void Install() { driver.Install(kit + "release.ace", destination, "44"); }

@@ -80,10 +80,10 @@ protected:
     std::vector<std::string> MakeArchiveBeside(unsigned volumes) {
         kuv::ace::ArchiveWriter writer((work.Path() / "kv.ace").string(), {.volumeCount = volumes});
         for (unsigned i = 0; i < 4; ++i)
-            if (!writer.AddBytes("data" + std::to_string(i) + ".bin", Noise(volumes * 500, i)).ok())
+            if (!writer.AddBytes("data" + std::to_string(i) + ".bin", Noise(volumes * 500, i)).Ok())
                 throw std::runtime_error("cannot add to the archive");
-        if (!writer.Finish().ok()) throw std::runtime_error("cannot write the archive");
-        return writer.volumePaths();
+        if (!writer.Finish().Ok()) throw std::runtime_error("cannot write the archive");
+        return writer.VolumePaths();
     }
 };
 
