@@ -34,11 +34,11 @@ public:
         Put(file, EntryBytes, 4);
         Put(file, 0x4A5C48FD, 4);
         Put(file, 0x20, 4);
-        Put(file, crc.value(), 4);
+        Put(file, crc.Value(), 4);
         file.insert(file.end(), {0, 3, 0x0A, 0, 0, 0, 5, 0, 'b', '.', 'b', 'i', 'n'});
         Block(file);
     }
-    uint64_t size() const override { return headers_.size() + EntryBytes; }
+    uint64_t Size() const override { return headers_.size() + EntryBytes; }
     void ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
         for (size_t i = 0; i < buffer.size(); ++i) {
             const uint64_t at = offset + i;
@@ -74,7 +74,7 @@ void StoredEntryStreams(benchmark::State& state) {
         EntryInfo entry;
         archive->ReadHeader(entry);
         const Result result = archive->Test();
-        if (!result.ok()) state.SkipWithError(result.message.c_str());
+        if (!result.Ok()) state.SkipWithError(result.message.c_str());
     }
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);

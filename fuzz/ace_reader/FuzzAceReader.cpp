@@ -38,11 +38,11 @@ void ReadArchive(const std::vector<std::vector<uint8_t>>& volumes) {
     const char* names[] = {"f.ace", "f.c00", "f.c01", "f.c02"};
     for (size_t i = 0; i < volumes.size(); ++i) opener.Add(names[i], volumes[i]);
     std::unique_ptr<Archive> archive;
-    if (!Archive::Open("f.ace", archive, nullptr, &opener).ok()) return;
+    if (!Archive::Open("f.ace", archive, nullptr, &opener).Ok()) return;
     // Encrypted entries are decrypted too, so their data reaches the decoders as well.
     archive->SetPassword("fuzz");
     EntryInfo entry;
-    for (unsigned i = 0; i < MaxEntries && archive->ReadHeader(entry).ok(); ++i) {
+    for (unsigned i = 0; i < MaxEntries && archive->ReadHeader(entry).Ok(); ++i) {
         // Alternate the ways an entry can be consumed.
         if (i % 3 == 2)
             archive->Skip();

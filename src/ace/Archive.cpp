@@ -53,10 +53,10 @@ public:
         firstBlockOfSet_ = true;
     }
 
-    const ArchiveInfo& info() const { return info_; }
-    const EntryInfo& entry() const { return entry_; }
-    const std::string& volumePath() const { return currentPath_; }
-    unsigned volumeIndex() const { return volumeIndex_; }
+    const ArchiveInfo& Info() const { return info_; }
+    const EntryInfo& Entry() const { return entry_; }
+    const std::string& VolumePath() const { return currentPath_; }
+    unsigned VolumeIndex() const { return volumeIndex_; }
 
     Result ReadHeader(EntryInfo& out) {
         return Guard([&] {
@@ -64,17 +64,17 @@ public:
             DrainParts();
             state_ = State::None;
             while (true) {
-                if (position_ == volume_->size())
+                if (position_ == volume_->Size())
                     return Result::Error(ErrorCode::EndOfArchive, "no more entries");
                 RawBlock raw = ReadBlockAt(position_);
                 const bool firstBlock = std::exchange(firstBlockOfSet_, false);
                 position_ = raw.dataEnd;
-                if (raw.block.type == BlockType::Main)
+                if (raw.block.type == block_type::Main)
                     Fail(ErrorCode::DamagedHeader, "second main header in a volume");
-                if (raw.block.type != BlockType::File32 && raw.block.type != BlockType::File64) continue;
+                if (raw.block.type != block_type::File32 && raw.block.type != block_type::File64) continue;
                 const FileHeader file = ParseFileHeader(raw.header);
                 BeginEntry(file, raw);
-                if (file.flags & FileFlag::ContinuedFromPrevious) {
+                if (file.flags & file_flag::ContinuedFromPrevious) {
                     // Only a volume opened on its own may begin with the rest of an earlier entry.
                     if (!firstBlock)
                         Fail(ErrorCode::DamagedHeader, "continued entry without its beginning: " + file.name);
@@ -89,16 +89,16 @@ public:
     }
 
     Result Extract(DataSink* sink) {
-        if (state_ != State::Pending && fatal_.ok())
+        if (state_ != State::Pending && fatal_.Ok())
             return Result::Error(ErrorCode::BadUsage, "no entry to extract");
         return Guard([&] { return DecodeEntry(sink, Verdict::Continue); });
     }
 
     Result Skip(SkipMode mode) {
-        if (state_ != State::Pending && fatal_.ok())
+        if (state_ != State::Pending && fatal_.Ok())
             return Result::Error(ErrorCode::BadUsage, "no entry to skip");
         return Guard([&] {
-            if (mode == SkipMode::PassOver && info_.IsSolid() && HasData() && solidFailure_.ok())
+            if (mode == SkipMode::PassOver && info_.IsSolid() && HasData() && solidFailure_.Ok())
                 solidFailure_ =
                     Result::Error(ErrorCode::BadUsage, "an earlier entry was passed over without decoding");
             SkipEntry();
@@ -127,12 +127,12 @@ private:
     // Runs a public call: failures of the volume layer end the archive for good, others end
     // only the current entry.
     template <typename Body> Result Guard(Body body) {
-        if (!fatal_.ok()) return fatal_;
+        if (!fatal_.Ok()) return fatal_;
         try {
             return body();
         } catch (const Failure& failure) {
-            if (failure.EndsArchive()) fatal_ = failure.result();
-            return failure.result();
+            if (failure.EndsArchive()) fatal_ = failure.ToResult();
+            return failure.ToResult();
         } catch (const std::bad_alloc&) {
             fatal_ = Result::Error(ErrorCode::ReadError, "out of memory", FailureExtent::Archive);
             return fatal_;
@@ -140,7 +140,7 @@ private:
     }
 
     RawBlock ReadBlockAt(uint64_t offset) {
-        const uint64_t size = volume_->size();
+        const uint64_t size = volume_->Size();
         if (offset > size || size - offset < 4)
             Fail(ErrorCode::DamagedHeader, "archive is truncated: " + currentPath_);
         uint8_t prefix[4];
@@ -169,7 +169,7 @@ private:
             position_ = raw.dataEnd;
             return true;
         } catch (const Failure& failure) {
-            if (failure.code() == ErrorCode::ReadError) throw;
+            if (failure.Code() == ErrorCode::ReadError) throw;
             return false;
         }
     }
@@ -177,7 +177,7 @@ private:
     // Finds the main header at the start of the file or behind front data such as a
     // self-extractor; returns where it starts.
     uint64_t LocateMainHeader() {
-        const uint64_t size = volume_->size();
+        const uint64_t size = volume_->Size();
         std::vector<uint8_t> front(static_cast<size_t>(std::min(size, SignatureSearchBytes)));
         volume_->ReadAt(0, front);
         const auto matchesAt = [&](size_t at) {
@@ -227,7 +227,7 @@ private:
         RawBlock raw = ReadBlockAt(0);
         const MainHeader main = ParseMainHeader(raw.header);
         const auto expected = static_cast<uint8_t>(lastVolumeNumber_ + 1);
-        if (!(main.flags & MainFlag::MultiVolume) || main.volumeNumber != expected)
+        if (!(main.flags & main_flag::MultiVolume) || main.volumeNumber != expected)
             Fail(ErrorCode::MissingVolume,
                  currentPath_ + " is not volume " + std::to_string(expected) + " of the set");
         lastVolumeNumber_ = main.volumeNumber;
@@ -241,7 +241,7 @@ private:
         entry_.packedSize = file.packedSize;
         entry_.method = file.compressionType;
         entry_.quality = file.compressionQuality;
-        entry_.dictionaryBits = file.dictionaryBits();
+        entry_.dictionaryBits = file.DictionaryBits();
         entry_.crc32 = file.crc32;
         entry_.attributes = file.attributes;
         entry_.dosTime = file.dosTime;
@@ -251,21 +251,21 @@ private:
         entry_.comment = file.comment;
         partOffset_ = raw.dataStart;
         partLeft_ = file.packedSize;
-        partContinues_ = (file.flags & FileFlag::ContinuesInNext) != 0;
+        partContinues_ = (file.flags & file_flag::ContinuesInNext) != 0;
     }
 
     // Reads the first header of a freshly opened volume, which must continue the current entry.
     void ContinueEntry() {
         RawBlock raw = ReadBlockAt(position_);
-        if (raw.block.type != BlockType::File32 && raw.block.type != BlockType::File64)
+        if (raw.block.type != block_type::File32 && raw.block.type != block_type::File64)
             Fail(ErrorCode::DamagedHeader, currentPath_ + " does not continue " + entry_.name);
         const FileHeader file = ParseFileHeader(raw.header);
-        if (!(file.flags & FileFlag::ContinuedFromPrevious) || file.name != entry_.name)
+        if (!(file.flags & file_flag::ContinuedFromPrevious) || file.name != entry_.name)
             Fail(ErrorCode::DamagedHeader, currentPath_ + " does not continue " + entry_.name);
         position_ = raw.dataEnd;
         partOffset_ = raw.dataStart;
         partLeft_ = file.packedSize;
-        partContinues_ = (file.flags & FileFlag::ContinuesInNext) != 0;
+        partContinues_ = (file.flags & file_flag::ContinuesInNext) != 0;
         entry_.packedSize += file.packedSize;
         entry_.crc32 = file.crc32; // the last part carries the CRC of the whole entry
         entry_.lastVolume = volumeIndex_;
@@ -287,10 +287,10 @@ private:
     void SkipEntry() {
         if (state_ != State::Pending) return;
         // Later entries of a solid archive may copy from this one, so it must still be decoded.
-        if (info_.IsSolid() && HasData() && solidFailure_.ok()) {
+        if (info_.IsSolid() && HasData() && solidFailure_.Ok()) {
             const Result result = DecodeEntry(nullptr, Verdict::Stop);
             // A failure that carries over from an earlier entry (a stop, for one) ends the archive here.
-            if (!result.ok() && ExtentOf(result.code) == FailureExtent::Archive)
+            if (!result.Ok() && ExtentOf(result.code) == FailureExtent::Archive)
                 Fail(result.code, result.message);
         }
         state_ = State::Consumed;
@@ -298,7 +298,7 @@ private:
 
     // Marks the rest of a solid archive undecodable after this entry failed.
     Result EntryFailed(Result result) {
-        if (info_.IsSolid() && solidFailure_.ok())
+        if (info_.IsSolid() && solidFailure_.Ok())
             solidFailure_ = Result::Error(result.code, "the earlier entry " + entry_.name +
                                                            " of the solid archive failed");
         return result;
@@ -314,7 +314,7 @@ private:
             DrainParts();
             return EntryFailed(Result::Error(ErrorCode::Encrypted, entry_.name + " is encrypted"));
         }
-        if (!solidFailure_.ok()) {
+        if (!solidFailure_.Ok()) {
             DrainParts();
             return Result::Error(solidFailure_.code,
                                  entry_.name + " cannot be decoded: " + solidFailure_.message);
@@ -348,14 +348,14 @@ private:
             }
         } catch (const Failure& failure) {
             if (failure.EndsArchive()) throw;
-            if (entry_.IsEncrypted() && failure.code() == ErrorCode::DamagedData)
+            if (entry_.IsEncrypted() && failure.Code() == ErrorCode::DamagedData)
                 return EntryFailed(WrongPassword());
-            Result result = Result::Error(failure.code(), entry_.name + ": " + failure.what());
-            if (failure.code() == ErrorCode::DamagedData) result.packedOffset = decoder->PackedOffset();
+            Result result = Result::Error(failure.Code(), entry_.name + ": " + failure.what());
+            if (failure.Code() == ErrorCode::DamagedData) result.packedOffset = decoder->PackedOffset();
             return EntryFailed(std::move(result));
         }
         DrainParts();
-        if (crc.value() != entry_.crc32)
+        if (crc.Value() != entry_.crc32)
             return entry_.IsEncrypted() ? EntryFailed(WrongPassword())
                                         : Result::Error(ErrorCode::CrcError, entry_.name + ": CRC error");
         return Result::Success();
@@ -399,7 +399,7 @@ Result Archive::Open(const std::string& path, std::unique_ptr<Archive>& archive,
     try {
         reader->OpenFirst(path);
     } catch (const Failure& failure) {
-        return failure.result();
+        return failure.ToResult();
     }
     archive.reset(new Archive(std::move(reader)));
     return Result::Success();
@@ -408,17 +408,17 @@ Result Archive::Open(const std::string& path, std::unique_ptr<Archive>& archive,
 Archive::Archive(std::unique_ptr<Reader> reader) : reader_(std::move(reader)) {}
 Archive::~Archive() = default;
 
-const ArchiveInfo& Archive::info() const {
-    return reader_->info();
+const ArchiveInfo& Archive::Info() const {
+    return reader_->Info();
 }
-const EntryInfo& Archive::entry() const {
-    return reader_->entry();
+const EntryInfo& Archive::Entry() const {
+    return reader_->Entry();
 }
-const std::string& Archive::volumePath() const {
-    return reader_->volumePath();
+const std::string& Archive::VolumePath() const {
+    return reader_->VolumePath();
 }
-unsigned Archive::volumeIndex() const {
-    return reader_->volumeIndex();
+unsigned Archive::VolumeIndex() const {
+    return reader_->VolumeIndex();
 }
 Result Archive::ReadHeader(EntryInfo& entry) {
     return reader_->ReadHeader(entry);

@@ -44,14 +44,14 @@ struct EntryInfo {
     std::vector<uint8_t> comment; // packed (DecodeComment in ace/CommentDecoder.h); empty: none
 
     bool IsDirectory() const { return (attributes & DirectoryAttribute) != 0; }
-    bool IsEncrypted() const { return (flags & FileFlag::Encrypted) != 0; }
+    bool IsEncrypted() const { return (flags & file_flag::Encrypted) != 0; }
 };
 
 struct ArchiveInfo {
     MainHeader main;            // of the first volume
     uint64_t archiveOffset = 0; // where the archive starts in the first volume (self-extractors)
-    bool IsSolid() const { return (main.flags & MainFlag::Solid) != 0; }
-    bool IsMultiVolume() const { return (main.flags & MainFlag::MultiVolume) != 0; }
+    bool IsSolid() const { return (main.flags & main_flag::Solid) != 0; }
+    bool IsMultiVolume() const { return (main.flags & main_flag::MultiVolume) != 0; }
 };
 
 // What the reader tells its caller. Every method has a harmless default.
@@ -85,12 +85,12 @@ public:
                        ArchiveEvents* events = nullptr, VolumeOpener* opener = nullptr);
     ~Archive();
 
-    const ArchiveInfo& info() const;
+    const ArchiveInfo& Info() const;
     // The entry of the last ReadHeader; its packed size and CRC grow as its parts are read.
-    const EntryInfo& entry() const;
+    const EntryInfo& Entry() const;
     // The volume being read now, and its index in the set (0 = the first file).
-    const std::string& volumePath() const;
-    unsigned volumeIndex() const;
+    const std::string& VolumePath() const;
+    unsigned VolumeIndex() const;
 
     // Moves to the next entry (skipping what is left of the current one). EndOfArchive when done.
     Result ReadHeader(EntryInfo& entry);

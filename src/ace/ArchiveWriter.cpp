@@ -98,7 +98,7 @@ template <typename Action> Result Guarded(Action action) {
         action();
         return Result::Success();
     } catch (const Failure& failure) {
-        return failure.result();
+        return failure.ToResult();
     } catch (const std::filesystem::filesystem_error& error) {
         return Result::Error(ErrorCode::ReadError, error.what());
     } catch (const std::bad_alloc&) {
@@ -154,7 +154,7 @@ public:
     void AddEntry(const std::string& name, EntrySource* source, uint32_t dosTime, uint32_t attributes) {
         Entry entry;
         Result named = StoredName(name, entry.header.name);
-        if (!named.ok()) Fail(named.code, named.message);
+        if (!named.Ok()) Fail(named.code, named.message);
         entry.header.dosTime = dosTime;
         entry.header.attributes = attributes;
         entry.header.crc32 = Crc32::Initial;
@@ -168,8 +168,8 @@ public:
             broken_ = false;
         }
         if (entry.header.packedSize > 0xFFFFFFFFu || entry.header.originalSize > 0xFFFFFFFFu)
-            entry.header.flags |= BlockFlag::Sizes64;
-        if (options_.solid && entry.header.originalSize != 0) entry.header.flags |= FileFlag::Solid;
+            entry.header.flags |= block_flag::Sizes64;
+        if (options_.solid && entry.header.originalSize != 0) entry.header.flags |= file_flag::Solid;
         entries_.push_back(std::move(entry));
     }
 
@@ -195,7 +195,7 @@ public:
         std::vector<PlannedEntry> planned;
         for (const Entry& entry : entries_)
             planned.push_back(
-                {FileHeaderBytes(entry.header.name.size(), (entry.header.flags & BlockFlag::Sizes64) != 0),
+                {FileHeaderBytes(entry.header.name.size(), (entry.header.flags & block_flag::Sizes64) != 0),
                  entry.header.packedSize});
         uint64_t volumeSize = options_.volumeSize;
         if (options_.volumeCount > 1)
@@ -211,7 +211,8 @@ public:
         }
 
         MainHeader main;
-        main.flags = (options_.solid ? MainFlag::Solid : 0) | (plan.volumeCount > 1 ? MainFlag::MultiVolume : 0);
+        main.flags =
+            (options_.solid ? main_flag::Solid : 0) | (plan.volumeCount > 1 ? main_flag::MultiVolume : 0);
         const bool anyBlocked = std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) {
             return entry.header.compressionType == MethodBlocked;
         });
@@ -233,7 +234,7 @@ public:
         return paths;
     }
 
-    bool broken() const { return broken_; }
+    bool Broken() const { return broken_; }
 
 private:
     struct Entry {
@@ -295,7 +296,7 @@ private:
         }
         header.originalSize = size;
         header.packedSize = spoolSize_ - entry.spoolOffset;
-        header.crc32 = crc.value();
+        header.crc32 = crc.Value();
     }
 
     void Spool(std::span<const uint8_t> bytes) {
@@ -313,8 +314,8 @@ private:
         const Entry& entry = entries_[part.entry];
         FileHeader header = entry.header;
         header.packedSize = part.length;
-        if (part.continued) header.flags |= FileFlag::ContinuedFromPrevious;
-        if (part.continues) header.flags |= FileFlag::ContinuesInNext;
+        if (part.continued) header.flags |= file_flag::ContinuedFromPrevious;
+        if (part.continues) header.flags |= file_flag::ContinuesInNext;
         WriteAll(out, EncodeFileHeader(header), path);
         if (part.length == 0) return;
         if (fseeko(spool_.get(), static_cast<off_t>(entry.spoolOffset + part.offset), SEEK_SET) != 0)
@@ -371,7 +372,7 @@ Result Unusable(const void* impl) {
 } // namespace
 
 Result ArchiveWriter::AddFile(const std::filesystem::path& source, const std::string& name) {
-    if (!impl_ || impl_->broken()) return Unusable(impl_.get());
+    if (!impl_ || impl_->Broken()) return Unusable(impl_.get());
     return Guarded([&] {
         const auto status = std::filesystem::status(source);
         if (!std::filesystem::is_regular_file(status))
@@ -385,12 +386,12 @@ Result ArchiveWriter::AddFile(const std::filesystem::path& source, const std::st
 }
 
 Result ArchiveWriter::AddDirectory(const std::string& name, uint32_t dosTime) {
-    if (!impl_ || impl_->broken()) return Unusable(impl_.get());
+    if (!impl_ || impl_->Broken()) return Unusable(impl_.get());
     return Guarded([&] { impl_->AddEntry(name, nullptr, dosTime, DirectoryAttribute); });
 }
 
 Result ArchiveWriter::AddTree(const std::filesystem::path& source, const std::string& name) {
-    if (!impl_ || impl_->broken()) return Unusable(impl_.get());
+    if (!impl_ || impl_->Broken()) return Unusable(impl_.get());
     Result result = Guarded([&] {
         if (!std::filesystem::is_directory(source))
             Fail(ErrorCode::CannotOpen, source.string() + " is not a directory");
@@ -398,12 +399,12 @@ Result ArchiveWriter::AddTree(const std::filesystem::path& source, const std::st
             impl_->AddEntry(name, nullptr, DosTimeOf(std::filesystem::last_write_time(source)),
                             DirectoryAttribute);
     });
-    if (!result.ok()) return result;
+    if (!result.Ok()) return result;
     std::vector<std::filesystem::directory_entry> children;
     result = Guarded([&] {
         for (const auto& child : std::filesystem::directory_iterator(source)) children.push_back(child);
     });
-    if (!result.ok()) return result;
+    if (!result.Ok()) return result;
     std::sort(children.begin(), children.end(),
               [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
     for (const auto& child : children) {
@@ -415,14 +416,14 @@ Result ArchiveWriter::AddTree(const std::filesystem::path& source, const std::st
             result = AddTree(child.path(), childName);
         else if (child.is_regular_file())
             result = AddFile(child.path(), childName);
-        if (!result.ok()) return result;
+        if (!result.Ok()) return result;
     }
     return Result::Success();
 }
 
 Result ArchiveWriter::AddBytes(const std::string& name, std::span<const uint8_t> data, uint32_t dosTime,
                                uint32_t attributes) {
-    if (!impl_ || impl_->broken()) return Unusable(impl_.get());
+    if (!impl_ || impl_->Broken()) return Unusable(impl_.get());
     return Guarded([&] {
         MemorySource source(data);
         impl_->AddEntry(name, &source, dosTime, attributes & ~DirectoryAttribute);
@@ -430,7 +431,7 @@ Result ArchiveWriter::AddBytes(const std::string& name, std::span<const uint8_t>
 }
 
 Result ArchiveWriter::Finish() {
-    if (!impl_ || impl_->broken()) return Unusable(impl_.get());
+    if (!impl_ || impl_->Broken()) return Unusable(impl_.get());
     Result result = Guarded([&] { volumePaths_ = impl_->Finish(); });
     impl_.reset();
     return result;

@@ -59,7 +59,7 @@ public:
     // Writes the volumes. Nothing can be added afterwards.
     Result Finish();
     // The files Finish wrote, first volume first.
-    const std::vector<std::string>& volumePaths() const { return volumePaths_; }
+    const std::vector<std::string>& VolumePaths() const { return volumePaths_; }
 
 private:
     class Impl;

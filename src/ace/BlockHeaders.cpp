@@ -34,7 +34,7 @@ public:
         return field;
     }
     void SkipBytes(size_t count) { Bytes(count); }
-    size_t remaining() const { return bytes_.size() - position_; }
+    size_t Remaining() const { return bytes_.size() - position_; }
 
 private:
     void Need(size_t count) const {
@@ -52,9 +52,9 @@ BlockHeader ParseBlockHeader(std::span<const uint8_t> header) {
     BlockHeader block;
     block.type = fields.U8();
     block.flags = fields.U16();
-    if (block.flags & BlockFlag::AddSize) {
+    if (block.flags & block_flag::AddSize) {
         // 64-bit sizes exist only for the block types that define them.
-        const bool wide = (block.flags & BlockFlag::Sizes64) && block.type >= BlockType::File64;
+        const bool wide = (block.flags & block_flag::Sizes64) && block.type >= block_type::File64;
         block.addSize = fields.Number(wide ? 8 : 4);
     }
     return block;
@@ -62,10 +62,10 @@ BlockHeader ParseBlockHeader(std::span<const uint8_t> header) {
 
 MainHeader ParseMainHeader(std::span<const uint8_t> header) {
     FieldReader fields(header);
-    if (fields.U8() != BlockType::Main) Fail(ErrorCode::DamagedHeader, "main header expected");
+    if (fields.U8() != block_type::Main) Fail(ErrorCode::DamagedHeader, "main header expected");
     MainHeader main;
     main.flags = fields.U16();
-    if (main.flags & BlockFlag::AddSize) Fail(ErrorCode::DamagedHeader, "main header with a data area");
+    if (main.flags & block_flag::AddSize) Fail(ErrorCode::DamagedHeader, "main header with a data area");
     if (std::memcmp(fields.Bytes(SignatureSize).data(), Signature, SignatureSize) != 0)
         Fail(ErrorCode::DamagedHeader, "main header without signature");
     main.versionToExtract = fields.U8();
@@ -75,10 +75,10 @@ MainHeader ParseMainHeader(std::span<const uint8_t> header) {
     main.timeCreated = fields.U32();
     fields.SkipBytes(8);
     // A header that ends before AV_SIZE has neither an AV string nor a comment.
-    if (fields.remaining() == 0) return main;
+    if (fields.Remaining() == 0) return main;
     const auto avString = fields.Bytes(fields.U8());
     main.avString.assign(avString.begin(), avString.end());
-    if (main.flags & BlockFlag::Comment) {
+    if (main.flags & block_flag::Comment) {
         main.commentSize = fields.U16();
         const auto comment = fields.Bytes(main.commentSize);
         main.comment.assign(comment.begin(), comment.end());
@@ -91,12 +91,13 @@ FileHeader ParseFileHeader(std::span<const uint8_t> header) {
     const uint8_t type = fields.U8();
     FileHeader file;
     file.flags = fields.U16();
-    const bool wide = type == BlockType::File64;
-    if (type != BlockType::File32 && type != BlockType::File64)
+    const bool wide = type == block_type::File64;
+    if (type != block_type::File32 && type != block_type::File64)
         Fail(ErrorCode::DamagedHeader, "file header expected");
-    if (wide != ((file.flags & BlockFlag::Sizes64) != 0))
+    if (wide != ((file.flags & block_flag::Sizes64) != 0))
         Fail(ErrorCode::DamagedHeader, "file header size width does not match its type");
-    if (!(file.flags & BlockFlag::AddSize)) Fail(ErrorCode::DamagedHeader, "file header without packed size");
+    if (!(file.flags & block_flag::AddSize))
+        Fail(ErrorCode::DamagedHeader, "file header without packed size");
     file.packedSize = fields.Number(wide ? 8 : 4);
     file.originalSize = fields.Number(wide ? 8 : 4);
     file.dosTime = fields.U32();
@@ -109,12 +110,12 @@ FileHeader ParseFileHeader(std::span<const uint8_t> header) {
     const auto name = fields.Bytes(fields.U16());
     const auto end = std::find(name.begin(), name.end(), uint8_t{0});
     file.name.assign(name.begin(), end);
-    if (file.flags & BlockFlag::Comment) {
+    if (file.flags & block_flag::Comment) {
         file.commentSize = fields.U16();
         const auto comment = fields.Bytes(file.commentSize);
         file.comment.assign(comment.begin(), comment.end());
     }
-    if (file.flags & FileFlag::NtSecurity) fields.SkipBytes(fields.U16());
+    if (file.flags & file_flag::NtSecurity) fields.SkipBytes(fields.U16());
     return file;
 }
 

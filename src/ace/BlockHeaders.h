@@ -9,22 +9,22 @@
 
 namespace kuv::ace {
 
-namespace BlockType {
+namespace block_type {
 inline constexpr uint8_t Main = 0;
 inline constexpr uint8_t File32 = 1;
 inline constexpr uint8_t Recovery32 = 2;
 inline constexpr uint8_t File64 = 3;
 inline constexpr uint8_t Recovery64A = 4;
 inline constexpr uint8_t Recovery64B = 5;
-} // namespace BlockType
+} // namespace block_type
 
-namespace BlockFlag {
+namespace block_flag {
 inline constexpr uint16_t AddSize = 0x0001;
 inline constexpr uint16_t Comment = 0x0002;
 inline constexpr uint16_t Sizes64 = 0x0004;
-} // namespace BlockFlag
+} // namespace block_flag
 
-namespace MainFlag {
+namespace main_flag {
 inline constexpr uint16_t SelfExtracting = 0x0200;
 inline constexpr uint16_t SmallDictionary = 0x0400;
 inline constexpr uint16_t MultiVolume = 0x0800;
@@ -32,15 +32,15 @@ inline constexpr uint16_t AvString = 0x1000;
 inline constexpr uint16_t RecoveryRecord = 0x2000;
 inline constexpr uint16_t Locked = 0x4000;
 inline constexpr uint16_t Solid = 0x8000;
-} // namespace MainFlag
+} // namespace main_flag
 
-namespace FileFlag {
+namespace file_flag {
 inline constexpr uint16_t NtSecurity = 0x0400;
 inline constexpr uint16_t ContinuedFromPrevious = 0x1000;
 inline constexpr uint16_t ContinuesInNext = 0x2000;
 inline constexpr uint16_t Encrypted = 0x4000;
 inline constexpr uint16_t Solid = 0x8000;
-} // namespace FileFlag
+} // namespace file_flag
 
 // DOS attributes of an entry.
 inline constexpr uint32_t ReadOnlyAttribute = 0x01;
@@ -80,7 +80,7 @@ struct FileHeader {
     uint16_t commentSize = 0;
     std::vector<uint8_t> comment; // packed
 
-    unsigned dictionaryBits() const { return (compressionParams & 0x0F) + 10; }
+    unsigned DictionaryBits() const { return (compressionParams & 0x0F) + 10; }
 };
 
 // `header` holds the HEAD_SIZE bytes that start with HEAD_TYPE.

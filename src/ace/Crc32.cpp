@@ -15,7 +15,7 @@ void Crc32::Update(std::span<const uint8_t> bytes) {
 uint32_t Crc32::Of(std::span<const uint8_t> bytes) {
     Crc32 crc;
     crc.Update(bytes);
-    return crc.value();
+    return crc.Value();
 }
 
 } // namespace kuv::ace

@@ -11,7 +11,7 @@ public:
     static constexpr uint32_t Initial = 0xFFFFFFFFu;
 
     void Update(std::span<const uint8_t> bytes);
-    uint32_t value() const { return value_; }
+    uint32_t Value() const { return value_; }
 
     static uint32_t Of(std::span<const uint8_t> bytes);
     // The header check value: the low 16 bits of the CRC over the header bytes after HEAD_SIZE.

@@ -50,11 +50,11 @@ Result OpenDirectory(int parent, const std::string& name, bool create, FileDescr
 Result WalkDirectories(int destination, const std::vector<std::string>& components, size_t count, bool create,
                        FileDescriptor& out) {
     FileDescriptor current(::dup(destination));
-    if (current.get() < 0) return WriteFailure(errno, "cannot open the destination");
+    if (current.Get() < 0) return WriteFailure(errno, "cannot open the destination");
     for (size_t i = 0; i < count; ++i) {
         FileDescriptor next;
-        Result result = OpenDirectory(current.get(), components[i], create, next);
-        if (!result.ok()) return result;
+        Result result = OpenDirectory(current.Get(), components[i], create, next);
+        if (!result.Ok()) return result;
         current = std::move(next);
     }
     out = std::move(current);
@@ -116,16 +116,16 @@ Extractor::~Extractor() {
 }
 
 Result Extractor::Extract(Archive& archive) {
-    const EntryInfo& entry = archive.entry();
+    const EntryInfo& entry = archive.Entry();
     std::vector<std::string> components;
     Result resolved = ResolveEntryPath(entry.name, components);
     lastPath_ = JoinPath(components);
-    if (!resolved.ok()) return resolved;
+    if (!resolved.Ok()) return resolved;
 
     if (entry.IsDirectory()) {
         FileDescriptor directory;
         Result walked = WalkDirectories(destinationFd_, components, components.size(), true, directory);
-        if (!walked.ok()) return walked;
+        if (!walked.Ok()) return walked;
         if (!components.empty()) directoryTimes_.push_back({components, entry.dosTime});
         return archive.Extract(nullptr);
     }
@@ -135,34 +135,34 @@ Result Extractor::Extract(Archive& archive) {
 
     FileDescriptor parent;
     Result walked = WalkDirectories(destinationFd_, components, components.size() - 1, true, parent);
-    if (!walked.ok()) return walked;
+    if (!walked.Ok()) return walked;
 
     const std::string& finalName = components.back();
     std::string tempName;
     FileDescriptor file;
-    for (unsigned attempt = 0; file.get() < 0; ++attempt) {
+    for (unsigned attempt = 0; file.Get() < 0; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".kuv%x-%x.tmp", static_cast<unsigned>(::getpid()), attempt);
         tempName = suffix;
-        file = FileDescriptor(::openat(parent.get(), tempName.c_str(),
+        file = FileDescriptor(::openat(parent.Get(), tempName.c_str(),
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (file.get() < 0 && (errno != EEXIST || attempt > 1000))
+        if (file.Get() < 0 && (errno != EEXIST || attempt > 1000))
             return WriteFailure(errno, "cannot create a file beside " + lastPath_);
     }
 
-    FileSink sink(file.get(), lastPath_);
+    FileSink sink(file.Get(), lastPath_);
     Result result = archive.Extract(&sink);
-    if (result.ok()) {
+    if (result.Ok()) {
         const timespec times[2] = {ToTimespec(entry.dosTime), ToTimespec(entry.dosTime)};
         const mode_t mode = (entry.attributes & ReadOnlyAttribute) ? 0444 : 0644;
-        if (::fchmod(file.get(), mode) != 0 || ::futimens(file.get(), times) != 0)
+        if (::fchmod(file.Get(), mode) != 0 || ::futimens(file.Get(), times) != 0)
             result = WriteFailure(errno, "cannot set the attributes of " + lastPath_);
     }
-    if (result.ok() && ::close(file.release()) != 0)
+    if (result.Ok() && ::close(file.Release()) != 0)
         result = WriteFailure(errno, "cannot write " + lastPath_);
-    if (result.ok() && ::renameat(parent.get(), tempName.c_str(), parent.get(), finalName.c_str()) != 0)
+    if (result.Ok() && ::renameat(parent.Get(), tempName.c_str(), parent.Get(), finalName.c_str()) != 0)
         result = WriteFailure(errno, "cannot put " + lastPath_ + " in place");
-    if (!result.ok()) ::unlinkat(parent.get(), tempName.c_str(), 0);
+    if (!result.Ok()) ::unlinkat(parent.Get(), tempName.c_str(), 0);
     return result;
 }
 
@@ -170,10 +170,10 @@ void Extractor::Finish() {
     // Deepest first, so setting a parent's time is not undone by touching a child.
     for (auto it = directoryTimes_.rbegin(); it != directoryTimes_.rend(); ++it) {
         FileDescriptor directory;
-        if (!WalkDirectories(destinationFd_, it->components, it->components.size(), false, directory).ok())
+        if (!WalkDirectories(destinationFd_, it->components, it->components.size(), false, directory).Ok())
             continue;
         const timespec times[2] = {ToTimespec(it->dosTime), ToTimespec(it->dosTime)};
-        ::futimens(directory.get(), times);
+        ::futimens(directory.Get(), times);
     }
     directoryTimes_.clear();
 }

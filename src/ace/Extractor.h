@@ -30,7 +30,7 @@ public:
     void Finish();
 
     // Where the current entry goes, relative to the destination; for messages.
-    const std::string& lastPath() const { return lastPath_; }
+    const std::string& LastPath() const { return lastPath_; }
 
 private:
     struct DirectoryTime {

@@ -43,7 +43,7 @@ private:
 
 std::vector<uint8_t> EncodeMainHeader(const MainHeader& main) {
     FieldWriter fields;
-    fields.U8(BlockType::Main);
+    fields.U8(block_type::Main);
     fields.U16(main.flags);
     fields.Append(Signature);
     fields.U8(main.versionToExtract);
@@ -57,11 +57,11 @@ std::vector<uint8_t> EncodeMainHeader(const MainHeader& main) {
 }
 
 std::vector<uint8_t> EncodeFileHeader(const FileHeader& file) {
-    const bool wide = (file.flags & BlockFlag::Sizes64) != 0;
+    const bool wide = (file.flags & block_flag::Sizes64) != 0;
     assert(file.name.size() <= MaxNameBytes);
     FieldWriter fields;
-    fields.U8(wide ? BlockType::File64 : BlockType::File32);
-    fields.U16(file.flags | BlockFlag::AddSize);
+    fields.U8(wide ? block_type::File64 : block_type::File32);
+    fields.U16(file.flags | block_flag::AddSize);
     fields.Number(file.packedSize, wide ? 8 : 4);
     fields.Number(file.originalSize, wide ? 8 : 4);
     fields.U32(file.dosTime);

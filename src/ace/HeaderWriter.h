@@ -14,7 +14,7 @@ inline constexpr size_t MainHeaderBytes = 31;
 // The main header: the flags, versions, host, volume number and time of `main`.
 std::vector<uint8_t> EncodeMainHeader(const MainHeader& main);
 
-// A file header of type 1, or of type 3 when `file.flags` has BlockFlag::Sizes64. The name is
+// A file header of type 1, or of type 3 when `file.flags` has block_flag::Sizes64. The name is
 // written as it is; the caller keeps it short enough for the 16-bit header size.
 std::vector<uint8_t> EncodeFileHeader(const FileHeader& file);
 

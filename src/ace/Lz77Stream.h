@@ -113,7 +113,7 @@ public:
         return match;
     }
 
-    BitReader& bits() { return bits_; }
+    BitReader& Bits() { return bits_; }
 
 private:
     enum class Failure { MainSymbol, DistanceBits, LengthSymbol };

@@ -48,8 +48,8 @@ struct Result {
     // which decoding failed.
     std::optional<uint64_t> packedOffset;
 
-    bool ok() const { return code == ErrorCode::Ok; }
-    bool EndsArchive() const { return !ok() && extent == FailureExtent::Archive; }
+    bool Ok() const { return code == ErrorCode::Ok; }
+    bool EndsArchive() const { return !Ok() && extent == FailureExtent::Archive; }
     static Result Success() { return {}; }
     static Result Error(ErrorCode code, std::string message, FailureExtent extent = FailureExtent::Entry) {
         return {code, std::move(message), extent, std::nullopt};
@@ -61,10 +61,10 @@ class Failure : public std::runtime_error {
 public:
     Failure(ErrorCode code, const std::string& message)
         : std::runtime_error(message), code_(code), extent_(ExtentOf(code)) {}
-    ErrorCode code() const { return code_; }
-    FailureExtent extent() const { return extent_; }
+    ErrorCode Code() const { return code_; }
+    FailureExtent Extent() const { return extent_; }
     bool EndsArchive() const { return extent_ == FailureExtent::Archive; }
-    Result result() const { return {code_, what(), extent_, std::nullopt}; }
+    Result ToResult() const { return {code_, what(), extent_, std::nullopt}; }
 
 private:
     ErrorCode code_;

@@ -16,7 +16,7 @@ class StdioVolumeFile : public VolumeFile {
 public:
     StdioVolumeFile(FileHandle file, uint64_t size, std::string path)
         : file_(std::move(file)), size_(size), path_(std::move(path)) {}
-    uint64_t size() const override { return size_; }
+    uint64_t Size() const override { return size_; }
     void ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
         if (buffer.empty()) return;
         // Packed data is read in order; seeking only when needed keeps the C library's buffer.
@@ -41,7 +41,7 @@ private:
 class MemoryVolumeFile : public VolumeFile {
 public:
     explicit MemoryVolumeFile(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-    uint64_t size() const override { return bytes_.size(); }
+    uint64_t Size() const override { return bytes_.size(); }
     void ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
         if (offset > bytes_.size() || buffer.size() > bytes_.size() - offset)
             Fail(ErrorCode::ReadError, "read past the end of a volume");

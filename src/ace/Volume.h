@@ -16,8 +16,8 @@ namespace kuv::ace {
 class VolumeFile {
 public:
     virtual ~VolumeFile() = default;
-    virtual uint64_t size() const = 0;
-    // Reads exactly buffer.size() bytes at `offset`, which the caller keeps inside size().
+    virtual uint64_t Size() const = 0;
+    // Reads exactly buffer.size() bytes at `offset`, which the caller keeps inside Size().
     // Throws Failure(ReadError) when the bytes cannot be read.
     virtual void ReadAt(uint64_t offset, std::span<uint8_t> buffer) = 0;
 };

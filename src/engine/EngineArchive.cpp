@@ -28,7 +28,7 @@ std::unique_ptr<EngineArchive> EngineArchive::Open(TAceOpenRecord& record) {
     std::unique_ptr<EngineArchive> opened(new EngineArchive(record.VolumeProc, record.DataProc));
     kuv::ace::Result result = kuv::ace::Archive::Open(record.ArchivePath, opened->reader_, opened.get());
     record.OpenStatus = OpenStatusFor(result.code);
-    if (!result.ok()) return nullptr;
+    if (!result.Ok()) return nullptr;
     return opened;
 }
 
@@ -41,7 +41,7 @@ std::int32_t EngineArchive::ReadHeader(TAceEntryHeader& header) {
     kuv::ace::Result result = reader_->ReadHeader(entry);
     header = TAceEntryHeader{};
     headerEntrySize_ = 0;
-    if (!result.ok()) return HeaderCodeFor(result.code, stoppedByCaller_);
+    if (!result.Ok()) return HeaderCodeFor(result.code, stoppedByCaller_);
     headerEntrySize_ = entry.size;
     CopyName(entry.volumePath, header.VolumeName);
     CopyName(entry.name, header.EntryName);
@@ -57,7 +57,7 @@ std::int32_t EngineArchive::ProcessFile(std::int32_t operation, const char* dest
         if (extractor_) extractor_->Finish();
         extractor_.reset();
         kuv::ace::Result opened = kuv::ace::Extractor::Open(destination, extractor_);
-        if (!opened.ok()) return ProcessCodeFor(opened.code, false);
+        if (!opened.Ok()) return ProcessCodeFor(opened.code, false);
         extractorDestination_ = destination;
     }
     dataReports_.StartEntry(headerEntrySize_);

@@ -1,6 +1,6 @@
 #pragma once
 // A POSIX file descriptor that closes itself. A caller that must know whether the close succeeded
-// (a write) takes it back with release() and closes it.
+// (a write) takes it back with Release() and closes it.
 
 #include <unistd.h>
 
@@ -19,8 +19,8 @@ public:
         std::swap(fd_, other.fd_);
         return *this;
     }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;

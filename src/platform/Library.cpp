@@ -52,21 +52,21 @@ std::optional<Library> Library::Load(const std::string& path, std::string* error
 
 std::optional<Library> Library::LoadFromMemoryCopy(const std::string& path, std::string* error) {
     const FileDescriptor source(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (source.get() < 0) {
+    if (source.Get() < 0) {
         Report(error, "cannot open " + path + ": " + std::strerror(errno));
         return std::nullopt;
     }
     const FileDescriptor memory(::memfd_create("library", MFD_CLOEXEC));
-    if (memory.get() < 0) {
+    if (memory.Get() < 0) {
         Report(error, std::string("memfd_create: ") + std::strerror(errno));
         return std::nullopt;
     }
-    if (!CopyAll(source.get(), memory.get())) {
+    if (!CopyAll(source.Get(), memory.Get())) {
         Report(error, "cannot copy " + path + ": " + std::strerror(errno));
         return std::nullopt;
     }
     // The mapping made by dlopen keeps the memory file alive after the descriptor is closed.
-    std::string procPath = "/proc/self/fd/" + std::to_string(memory.get());
+    std::string procPath = "/proc/self/fd/" + std::to_string(memory.Get());
     if (void* handle = ::dlopen(procPath.c_str(), RTLD_NOW | RTLD_LOCAL)) return Library(handle);
     Report(error, DlError());
     return std::nullopt;

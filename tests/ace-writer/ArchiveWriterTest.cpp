@@ -59,7 +59,7 @@ public:
         path_ = mkdtemp(pattern.data());
     }
     ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
+    const fs::path& Path() const { return path_; }
 
 private:
     fs::path path_;
@@ -83,15 +83,15 @@ std::vector<Member> ReadAll(const fs::path& path) {
         ADD_FAILURE() << path.filename() << ": " << fault;
     std::unique_ptr<Archive> archive;
     Result result = Archive::Open(path.string(), archive);
-    EXPECT_TRUE(result.ok()) << result.message;
+    EXPECT_TRUE(result.Ok()) << result.message;
     std::vector<Member> members;
-    if (!result.ok()) return members;
+    if (!result.Ok()) return members;
     EntryInfo info;
-    while ((result = archive->ReadHeader(info)).ok()) {
+    while ((result = archive->ReadHeader(info)).Ok()) {
         Collector sink;
         const Result extracted = archive->Extract(&sink);
-        EXPECT_TRUE(extracted.ok()) << info.name << ": " << extracted.message;
-        members.push_back({archive->entry(), std::move(sink.bytes)});
+        EXPECT_TRUE(extracted.Ok()) << info.name << ": " << extracted.message;
+        members.push_back({archive->Entry(), std::move(sink.bytes)});
     }
     EXPECT_EQ(result.code, ErrorCode::EndOfArchive) << result.message;
     return members;
@@ -100,13 +100,13 @@ std::vector<Member> ReadAll(const fs::path& path) {
 // The A.4 sample of the format description, byte for byte.
 TEST(ArchiveWriter, WritesTheStoredSampleExactly) {
     TempDir dir;
-    const fs::path path = dir.path() / "a.ace";
+    const fs::path path = dir.Path() / "a.ace";
     // The sample announces a 1 MiB dictionary.
     ArchiveWriter writer(path.string(), {.dictionaryBits = 20,
                                          .timeCreated = 0x4A5C48FD,
                                          .store = [](const std::string&) { return true; }});
-    ASSERT_TRUE(writer.AddBytes("a.txt", ToBytes("hello world\r\n"), 0x4A5C48FD).ok());
-    ASSERT_TRUE(writer.Finish().ok());
+    ASSERT_TRUE(writer.AddBytes("a.txt", ToBytes("hello world\r\n"), 0x4A5C48FD).Ok());
+    ASSERT_TRUE(writer.Finish().Ok());
     const Bytes expected{0xab, 0xeb, 0x1b, 0x00, 0x00, 0x00, 0x00, 0x2a, 0x2a, 0x41, 0x43, 0x45, 0x2a, 0x2a,
                          0x0a, 0x14, 0x02, 0x00, 0xfd, 0x48, 0x5c, 0x4a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                          0x00, 0x00, 0x00, 0x92, 0xfb, 0x24, 0x00, 0x01, 0x01, 0x00, 0x0d, 0x00, 0x00, 0x00,
@@ -118,9 +118,9 @@ TEST(ArchiveWriter, WritesTheStoredSampleExactly) {
 
 TEST(ArchiveWriter, AnEmptyArchiveIsTheMainHeaderAlone) {
     TempDir dir;
-    const fs::path path = dir.path() / "empty.ace";
+    const fs::path path = dir.Path() / "empty.ace";
     ArchiveWriter writer(path.string(), {.solid = true, .timeCreated = 0x4A5C48FD});
-    ASSERT_TRUE(writer.Finish().ok());
+    ASSERT_TRUE(writer.Finish().Ok());
     const Bytes bytes = ReadFile(path);
     ASSERT_EQ(bytes.size(), 31u);
     EXPECT_EQ(Le(bytes, 2, 2), 27u);
@@ -171,13 +171,13 @@ TEST(ArchiveWriter, RoundTripsThroughTheReader) {
         for (bool blocked : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (blocked ? ", blocked" : ""));
             TempDir dir;
-            const fs::path path = dir.path() / "t.ace";
+            const fs::path path = dir.Path() / "t.ace";
             WriterOptions options = c.options;
             options.blocked = blocked;
             ArchiveWriter writer(path.string(), options);
             for (const auto& [name, data] : c.files)
-                ASSERT_TRUE(writer.AddBytes(name, data, 0x4A5C48FD).ok());
-            ASSERT_TRUE(writer.Finish().ok());
+                ASSERT_TRUE(writer.AddBytes(name, data, 0x4A5C48FD).Ok());
+            ASSERT_TRUE(writer.Finish().Ok());
             const auto members = ReadAll(path);
             ASSERT_EQ(members.size(), c.files.size());
             for (size_t i = 0; i < members.size(); ++i) {
@@ -200,11 +200,11 @@ TEST(ArchiveWriter, SolidArchivesShareTheDictionary) {
     std::vector<Bytes> files;
     for (int i = 0; i < 50; ++i) files.push_back(Text(3000, 100)); // the same text fifty times
     auto size = [&](bool solid) {
-        const fs::path path = dir.path() / (solid ? "solid.ace" : "plain.ace");
+        const fs::path path = dir.Path() / (solid ? "solid.ace" : "plain.ace");
         ArchiveWriter writer(path.string(), {.solid = solid});
         for (size_t i = 0; i < files.size(); ++i)
-            EXPECT_TRUE(writer.AddBytes("f" + std::to_string(i), files[i]).ok());
-        EXPECT_TRUE(writer.Finish().ok());
+            EXPECT_TRUE(writer.AddBytes("f" + std::to_string(i), files[i]).Ok());
+        EXPECT_TRUE(writer.Finish().Ok());
         EXPECT_EQ(ReadAll(path).size(), files.size());
         return fs::file_size(path);
     };
@@ -213,12 +213,12 @@ TEST(ArchiveWriter, SolidArchivesShareTheDictionary) {
 
 TEST(ArchiveWriter, IncompressibleDataIsStored) {
     TempDir dir;
-    const fs::path path = dir.path() / "noise.ace";
+    const fs::path path = dir.Path() / "noise.ace";
     ArchiveWriter writer(path.string(), {.solid = true});
     const Bytes noise = Random(100000, 9);
-    ASSERT_TRUE(writer.AddBytes("noise", noise).ok());
-    ASSERT_TRUE(writer.AddBytes("again", noise).ok()); // refers back into the stored entry
-    ASSERT_TRUE(writer.Finish().ok());
+    ASSERT_TRUE(writer.AddBytes("noise", noise).Ok());
+    ASSERT_TRUE(writer.AddBytes("again", noise).Ok()); // refers back into the stored entry
+    ASSERT_TRUE(writer.Finish().Ok());
     const auto members = ReadAll(path);
     ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members[0].info.method, 0);
@@ -229,7 +229,7 @@ TEST(ArchiveWriter, IncompressibleDataIsStored) {
 
 TEST(ArchiveWriter, AddsDirectoryTreesDirectoriesFirst) {
     TempDir source;
-    fs::path deep = source.path() / "tree";
+    fs::path deep = source.Path() / "tree";
     std::vector<std::string> expected{"tree"};
     std::string name = "tree";
     for (int level = 0; level < 12; ++level) {
@@ -244,10 +244,10 @@ TEST(ArchiveWriter, AddsDirectoryTreesDirectoriesFirst) {
     fs::permissions(deep / "a file.txt", fs::perms::owner_write, fs::perm_options::remove);
 
     TempDir dir;
-    const fs::path path = dir.path() / "tree.ace";
+    const fs::path path = dir.Path() / "tree.ace";
     ArchiveWriter writer(path.string());
-    ASSERT_TRUE(writer.AddTree(source.path() / "tree", "tree").ok());
-    ASSERT_TRUE(writer.Finish().ok());
+    ASSERT_TRUE(writer.AddTree(source.Path() / "tree", "tree").Ok());
+    ASSERT_TRUE(writer.Finish().Ok());
     const auto members = ReadAll(path);
     ASSERT_EQ(members.size(), expected.size());
     for (size_t i = 0; i < members.size(); ++i) {
@@ -265,7 +265,7 @@ TEST(ArchiveWriter, RefusesNamesThatExtractorsWouldAlter) {
         EXPECT_EQ(StoredName(bad, stored).code, ErrorCode::BadUsage) << bad;
     }
     std::string stored;
-    ASSERT_TRUE(StoredName("dir/sub dir\\file name.txt", stored).ok());
+    ASSERT_TRUE(StoredName("dir/sub dir\\file name.txt", stored).Ok());
     EXPECT_EQ(stored, "dir\\sub dir\\file name.txt");
 }
 
@@ -279,18 +279,18 @@ TEST(ArchiveWriter, ConvertsTimesToDosFormat) {
 // One entry over three volumes: every header checked at its offsets against the format's tables.
 TEST(MultiVolume, SplitsAnEntryAcrossThreeVolumesWithTheRightFlags) {
     TempDir dir;
-    const fs::path path = dir.path() / "set.ace";
+    const fs::path path = dir.Path() / "set.ace";
     const Bytes noise = Random(250000, 11);
     ArchiveWriter writer(path.string(), {.solid = true, .volumeSize = 100000, .timeCreated = 0x4A5C48FD});
-    ASSERT_TRUE(writer.AddBytes("big file.bin", noise, 0x4A5C48FD).ok());
-    ASSERT_TRUE(writer.Finish().ok());
+    ASSERT_TRUE(writer.AddBytes("big file.bin", noise, 0x4A5C48FD).Ok());
+    ASSERT_TRUE(writer.Finish().Ok());
     const std::vector<std::string> names{"set.ace", "set.c00", "set.c01"};
-    ASSERT_EQ(writer.volumePaths().size(), 3u);
+    ASSERT_EQ(writer.VolumePaths().size(), 3u);
     const uint16_t fileFlags[] = {0x8000 | 0x2000 | 1, 0x8000 | 0x3000 | 1, 0x8000 | 0x1000 | 1};
     uint64_t packedTotal = 0;
     for (size_t v = 0; v < 3; ++v) {
-        EXPECT_EQ(fs::path(writer.volumePaths()[v]).filename(), names[v]);
-        const Bytes bytes = ReadFile(writer.volumePaths()[v]);
+        EXPECT_EQ(fs::path(writer.VolumePaths()[v]).filename(), names[v]);
+        const Bytes bytes = ReadFile(writer.VolumePaths()[v]);
         if (v < 2) {
             EXPECT_EQ(bytes.size(), 100000u);
         }
@@ -331,23 +331,23 @@ TEST(MultiVolume, SpreadsOverAGivenNumberOfVolumes) {
         for (bool blocked : {false, true}) {
             SCOPED_TRACE(std::to_string(c.volumes) + (blocked ? " volumes, blocked" : " volumes"));
             TempDir dir;
-            const fs::path path = dir.path() / "set.ace";
+            const fs::path path = dir.Path() / "set.ace";
             std::vector<Bytes> files;
             ArchiveWriter writer(path.string(),
                                  {.solid = true, .volumeCount = c.volumes, .blocked = blocked});
-            ASSERT_TRUE(writer.AddDirectory("docs").ok());
+            ASSERT_TRUE(writer.AddDirectory("docs").Ok());
             for (int i = 0; i < 40; ++i) {
                 files.push_back(i % 3 == 0 ? Random(9000 + 97 * i, i) : Text(30000 + 1000 * i, i));
-                ASSERT_TRUE(writer.AddBytes("docs/file " + std::to_string(i), files.back()).ok());
+                ASSERT_TRUE(writer.AddBytes("docs/file " + std::to_string(i), files.back()).Ok());
             }
-            ASSERT_TRUE(writer.AddDirectory("empty at the end").ok());
-            ASSERT_TRUE(writer.Finish().ok());
-            const auto& paths = writer.volumePaths();
+            ASSERT_TRUE(writer.AddDirectory("empty at the end").Ok());
+            ASSERT_TRUE(writer.Finish().Ok());
+            const auto& paths = writer.VolumePaths();
             ASSERT_EQ(paths.size(), c.volumes);
             auto nameOf = [&](size_t i) { return fs::path(paths[i]).filename().string(); };
             EXPECT_EQ(nameOf(0), c.someNames.front());
             EXPECT_EQ(nameOf(paths.size() - 1), c.someNames.back());
-            for (const std::string& name : c.someNames) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+            for (const std::string& name : c.someNames) EXPECT_TRUE(fs::exists(dir.Path() / name)) << name;
             // About equal: every volume but the last has the same size, the last no more.
             const auto full = fs::file_size(paths[0]);
             for (size_t v = 0; v < paths.size(); ++v) {
@@ -368,8 +368,8 @@ TEST(MultiVolume, SpreadsOverAGivenNumberOfVolumes) {
 
 TEST(MultiVolume, RefusesVolumesTooSmallForTheHeaders) {
     TempDir dir;
-    ArchiveWriter writer((dir.path() / "tiny.ace").string(), {.volumeSize = 60});
-    ASSERT_TRUE(writer.AddBytes("a rather long name for a tiny volume", Text(1000, 1)).ok());
+    ArchiveWriter writer((dir.Path() / "tiny.ace").string(), {.volumeSize = 60});
+    ASSERT_TRUE(writer.AddBytes("a rather long name for a tiny volume", Text(1000, 1)).Ok());
     EXPECT_EQ(writer.Finish().code, ErrorCode::BadUsage);
 }
 

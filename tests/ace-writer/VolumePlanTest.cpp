@@ -58,7 +58,7 @@ TEST(VolumePlan, KeepsEveryRuleOnRandomLayouts) {
         try {
             plan = PlanVolumes(entries, MainHeader, volumeSize);
         } catch (const Failure& failure) {
-            EXPECT_EQ(failure.code(), ErrorCode::BadUsage);
+            EXPECT_EQ(failure.Code(), ErrorCode::BadUsage);
             continue;
         }
         SCOPED_TRACE(round);

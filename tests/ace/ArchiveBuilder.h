@@ -110,7 +110,7 @@ public:
         return *this;
     }
 
-    const std::vector<uint8_t>& bytes() const { return bytes_; }
+    const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
     static void Put(std::vector<uint8_t>& out, uint64_t value, int width) {
         for (int i = 0; i < width; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));

@@ -32,7 +32,7 @@ std::vector<Extracted> ExtractAll(Archive& archive) {
     while (true) {
         const Result header = archive.ReadHeader(entry);
         if (header.code == ErrorCode::EndOfArchive) break;
-        if (!header.ok()) {
+        if (!header.Ok()) {
             all.push_back({"<header>", header, ""});
             break;
         }
@@ -75,7 +75,7 @@ std::unique_ptr<Archive> OpenMemory(MemoryVolumeOpener& volumes, const std::stri
                                     ArchiveEvents* events = nullptr) {
     std::unique_ptr<Archive> archive;
     const Result result = Archive::Open(path, archive, events, &volumes);
-    EXPECT_TRUE(result.ok()) << result.message;
+    EXPECT_TRUE(result.Ok()) << result.message;
     return archive;
 }
 
@@ -86,15 +86,15 @@ TEST(Archive, ReadsTheSampleArchives) {
     auto all = ExtractAll(*archive);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].name, "a.txt");
-    EXPECT_TRUE(all[0].result.ok()) << all[0].result.message;
+    EXPECT_TRUE(all[0].result.Ok()) << all[0].result.message;
     EXPECT_EQ(all[0].content, "hello world\r\n");
-    EXPECT_EQ(archive->entry().dosTime, 0x4A5C48FDu);
+    EXPECT_EQ(archive->Entry().dosTime, 0x4A5C48FDu);
 
     volumes.Add("b.ace", Hex(Lz77Sample));
     archive = OpenMemory(volumes, "b.ace");
     all = ExtractAll(*archive);
     ASSERT_EQ(all.size(), 1u);
-    EXPECT_TRUE(all[0].result.ok()) << all[0].result.message;
+    EXPECT_TRUE(all[0].result.Ok()) << all[0].result.message;
     EXPECT_EQ(all[0].content, "abcabcabcabcabcabcabcabc\r\n");
 }
 
@@ -107,7 +107,7 @@ TEST(Archive, FindsTheMainHeaderBehindFrontData) {
     MemoryVolumeOpener volumes;
     volumes.Add("sfx.exe", bytes);
     auto reader = OpenMemory(volumes, "sfx.exe");
-    EXPECT_EQ(reader->info().archiveOffset, 5007u);
+    EXPECT_EQ(reader->Info().archiveOffset, 5007u);
     auto all = ExtractAll(*reader);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].content, "hello world\r\n");
@@ -163,7 +163,7 @@ void AddSplitSet(MemoryVolumeOpener& volumes, uint16_t extraMainFlags = Solid) {
         part.crc32 = i == 2 ? wholeCrc : 0x12345678; // only the last part's CRC counts
         volume.Add(part);
         if (i == 2) volume.Add(StoredFile("tail.txt", "end"));
-        volumes.Add(names[i], volume.bytes());
+        volumes.Add(names[i], volume.Bytes());
     }
 }
 
@@ -172,17 +172,17 @@ TEST(Archive, ExtractsEntriesSplitAcrossVolumes) {
     AddSplitSet(volumes);
     Recorder events;
     auto archive = OpenMemory(volumes, "set.ace", &events);
-    EXPECT_TRUE(archive->info().IsMultiVolume());
+    EXPECT_TRUE(archive->Info().IsMultiVolume());
     auto all = ExtractAll(*archive);
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_TRUE(all[0].result.ok());
+    EXPECT_TRUE(all[0].result.Ok());
     EXPECT_EQ(all[1].name, "dir\\a.txt");
-    EXPECT_TRUE(all[1].result.ok()) << all[1].result.message;
+    EXPECT_TRUE(all[1].result.Ok()) << all[1].result.message;
     EXPECT_EQ(all[1].content, SplitText);
     EXPECT_EQ(all[2].content, "end");
     EXPECT_EQ(events.nextVolumes, (std::vector<std::string>{"set.c00", "set.c01"}));
-    EXPECT_EQ(archive->volumePath(), "set.c01");
-    EXPECT_EQ(archive->volumeIndex(), 2u);
+    EXPECT_EQ(archive->VolumePath(), "set.c01");
+    EXPECT_EQ(archive->VolumeIndex(), 2u);
     EXPECT_EQ(events.dataBytes, SplitText.size() + 3);
 }
 
@@ -191,13 +191,13 @@ TEST(Archive, ListsSplitEntriesWithTheirWholePackedSize) {
     AddSplitSet(volumes);
     auto archive = OpenMemory(volumes, "set.ace");
     EntryInfo entry;
-    ASSERT_TRUE(archive->ReadHeader(entry).ok());
-    ASSERT_TRUE(archive->ReadHeader(entry).ok());
+    ASSERT_TRUE(archive->ReadHeader(entry).Ok());
+    ASSERT_TRUE(archive->ReadHeader(entry).Ok());
     EXPECT_EQ(entry.packedSize, 20u);
-    ASSERT_TRUE(archive->Skip(SkipMode::PassOver).ok());
-    EXPECT_EQ(archive->entry().packedSize, SplitText.size());
-    EXPECT_EQ(archive->entry().lastVolume, 2u);
-    ASSERT_TRUE(archive->ReadHeader(entry).ok());
+    ASSERT_TRUE(archive->Skip(SkipMode::PassOver).Ok());
+    EXPECT_EQ(archive->Entry().packedSize, SplitText.size());
+    EXPECT_EQ(archive->Entry().lastVolume, 2u);
+    ASSERT_TRUE(archive->ReadHeader(entry).Ok());
     EXPECT_EQ(entry.firstVolume, 2u);
     EXPECT_EQ(archive->ReadHeader(entry).code, ErrorCode::EndOfArchive);
 }
@@ -227,7 +227,7 @@ TEST(Archive, TriesAgainWhenTheCallerSuppliesTheMissingVolume) {
     partial.Remove("set.c00");
     Result error;
     const std::unique_ptr<VolumeFile> c00 = volumes.Open("set.c00", error);
-    events.insertedVolume.resize(static_cast<size_t>(c00->size()));
+    events.insertedVolume.resize(static_cast<size_t>(c00->Size()));
     c00->ReadAt(0, events.insertedVolume);
     events.insertOnMissing = &partial;
     auto archive = OpenMemory(partial, "set.ace", &events);
@@ -252,8 +252,8 @@ TEST(Archive, StopsWhenTheCallerDeclinesTheNextVolumeOrTheData) {
     stops.stopAfterBytes = 1;
     archive = OpenMemory(volumes, "set.ace", &stops);
     EntryInfo entry;
-    ASSERT_TRUE(archive->ReadHeader(entry).ok());
-    ASSERT_TRUE(archive->ReadHeader(entry).ok());
+    ASSERT_TRUE(archive->ReadHeader(entry).Ok());
+    ASSERT_TRUE(archive->ReadHeader(entry).Ok());
     const Result stopped = archive->Test();
     EXPECT_EQ(stopped.code, ErrorCode::Cancelled);
     EXPECT_FALSE(stopped.EndsArchive()); // the data was declined, the set can still be read
@@ -264,7 +264,7 @@ TEST(Archive, RefusesAVolumeWithTheWrongNumber) {
     AddSplitSet(volumes);
     Result error;
     auto c01 = volumes.Open("set.c01", error);
-    std::vector<uint8_t> bytes(static_cast<size_t>(c01->size()));
+    std::vector<uint8_t> bytes(static_cast<size_t>(c01->Size()));
     c01->ReadAt(0, bytes);
     volumes.Add("set.c00", bytes); // volume 2 where volume 1 belongs
     auto archive = OpenMemory(volumes, "set.ace");
@@ -289,22 +289,22 @@ TEST(Archive, SolidEntriesCopyFromEarlierStoredEntries) {
     ArchiveBuilder builder(Solid);
     builder.Add(first).Add(lzEntry);
     MemoryVolumeOpener volumes;
-    volumes.Add("s.ace", builder.bytes());
+    volumes.Add("s.ace", builder.Bytes());
     auto archive = OpenMemory(volumes, "s.ace");
-    EXPECT_TRUE(archive->info().IsSolid());
+    EXPECT_TRUE(archive->Info().IsSolid());
     EntryInfo entry;
-    ASSERT_TRUE(archive->ReadHeader(entry).ok());
-    ASSERT_TRUE(archive->ReadHeader(entry).ok()); // skips a.txt by decoding it
+    ASSERT_TRUE(archive->ReadHeader(entry).Ok());
+    ASSERT_TRUE(archive->ReadHeader(entry).Ok()); // skips a.txt by decoding it
     Collector sink;
-    EXPECT_TRUE(archive->Extract(&sink).ok());
+    EXPECT_TRUE(archive->Extract(&sink).Ok());
     EXPECT_EQ(std::string(sink.bytes.begin(), sink.bytes.end()), "abcabcabcabcabcabcabcabc\r\n");
 
     // Passing over the stored entry without decoding makes the later one undecodable.
     archive = OpenMemory(volumes, "s.ace");
-    ASSERT_TRUE(archive->ReadHeader(entry).ok());
-    ASSERT_TRUE(archive->Skip(SkipMode::PassOver).ok());
-    ASSERT_TRUE(archive->ReadHeader(entry).ok());
-    EXPECT_FALSE(archive->Test().ok());
+    ASSERT_TRUE(archive->ReadHeader(entry).Ok());
+    ASSERT_TRUE(archive->Skip(SkipMode::PassOver).Ok());
+    ASSERT_TRUE(archive->ReadHeader(entry).Ok());
+    EXPECT_FALSE(archive->Test().Ok());
 }
 
 TEST(Archive, ReportsEncryptedEntriesAndWhatFollowsThemInASolidArchive) {
@@ -313,8 +313,8 @@ TEST(Archive, ReportsEncryptedEntriesAndWhatFollowsThemInASolidArchive) {
     FileBlock after = StoredFile("after.txt", "plain");
     after.flags |= SolidEntry;
     MemoryVolumeOpener volumes;
-    volumes.Add("e.ace", ArchiveBuilder(Solid).Add(secret).Add(after).bytes());
-    volumes.Add("n.ace", ArchiveBuilder().Add(secret).Add(StoredFile("after.txt", "plain")).bytes());
+    volumes.Add("e.ace", ArchiveBuilder(Solid).Add(secret).Add(after).Bytes());
+    volumes.Add("n.ace", ArchiveBuilder().Add(secret).Add(StoredFile("after.txt", "plain")).Bytes());
     auto solid = ExtractAll(*OpenMemory(volumes, "e.ace"));
     ASSERT_EQ(solid.size(), 2u);
     EXPECT_EQ(solid[0].result.code, ErrorCode::Encrypted);
@@ -323,7 +323,7 @@ TEST(Archive, ReportsEncryptedEntriesAndWhatFollowsThemInASolidArchive) {
     auto nonSolid = ExtractAll(*OpenMemory(volumes, "n.ace"));
     ASSERT_EQ(nonSolid.size(), 2u);
     EXPECT_EQ(nonSolid[0].result.code, ErrorCode::Encrypted);
-    EXPECT_TRUE(nonSolid[1].result.ok());
+    EXPECT_TRUE(nonSolid[1].result.Ok());
 }
 
 TEST(Archive, PassesOverCommentsRecoveryRecordsAndUnknownBlocks) {
@@ -367,13 +367,13 @@ TEST(Archive, PassesOverCommentsRecoveryRecordsAndUnknownBlocks) {
     out.insert(out.end(), 2, 0xBB);
     volumes.Add("c.ace", out);
     auto archive = OpenMemory(volumes, "c.ace");
-    EXPECT_EQ(archive->info().main.avString, "AV!");
-    EXPECT_EQ(archive->info().main.commentSize, 4u);
-    EXPECT_EQ(archive->info().main.comment, (std::vector<uint8_t>{9, 9, 9, 9}));
+    EXPECT_EQ(archive->Info().main.avString, "AV!");
+    EXPECT_EQ(archive->Info().main.commentSize, 4u);
+    EXPECT_EQ(archive->Info().main.comment, (std::vector<uint8_t>{9, 9, 9, 9}));
     auto entries = ExtractAll(*archive);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "c.txt");
-    EXPECT_TRUE(entries[0].result.ok()) << entries[0].result.message;
+    EXPECT_TRUE(entries[0].result.Ok()) << entries[0].result.message;
     EXPECT_EQ(entries[0].content, "data");
 }
 
@@ -408,7 +408,7 @@ TEST(Archive, RejectsDamagedHeaders) {
         volumes.Add("d.ace", bytes);
         std::unique_ptr<Archive> archive;
         Result result = Archive::Open("d.ace", archive, nullptr, &volumes);
-        if (result.ok()) {
+        if (result.Ok()) {
             auto all = ExtractAll(*archive);
             ASSERT_FALSE(all.empty());
             result = all.back().result;

@@ -144,7 +144,7 @@ TEST(DecryptingSource, RefusesAStreamThatEndsInsideABlock) {
         }
         FAIL() << "a stream cut inside a block was read to its end";
     } catch (const Failure& failure) {
-        EXPECT_EQ(failure.code(), ErrorCode::DamagedData);
+        EXPECT_EQ(failure.Code(), ErrorCode::DamagedData);
     }
 }
 
@@ -173,12 +173,12 @@ struct Outcome {
 std::vector<Outcome> ExtractAll(MemoryVolumeOpener& volumes, const std::string& path,
                                 std::string_view password) {
     std::unique_ptr<Archive> archive;
-    EXPECT_TRUE(Archive::Open(path, archive, nullptr, &volumes).ok());
+    EXPECT_TRUE(Archive::Open(path, archive, nullptr, &volumes).Ok());
     archive->SetPassword(password);
     std::vector<Outcome> outcomes;
     EntryInfo entry;
     Result header;
-    while ((header = archive->ReadHeader(entry)).ok()) {
+    while ((header = archive->ReadHeader(entry)).Ok()) {
         Collector sink;
         const Result result = archive->Extract(&sink);
         outcomes.push_back({result, sink.bytes});
@@ -194,20 +194,20 @@ TEST(EncryptedEntries, DecryptWithThePasswordAndFailClearlyWithoutOrWithAWrongOn
     FileBlock after = StoredFile("after.txt", "plain");
     after.flags |= SolidEntry;
     MemoryVolumeOpener volumes;
-    volumes.Add("s.ace", ArchiveBuilder(Solid).Add(secret).Add(after).bytes());
+    volumes.Add("s.ace", ArchiveBuilder(Solid).Add(secret).Add(after).Bytes());
 
     const auto right = ExtractAll(volumes, "s.ace", "correct horse");
     ASSERT_EQ(right.size(), 2u);
-    EXPECT_TRUE(right[0].result.ok()) << right[0].result.message;
+    EXPECT_TRUE(right[0].result.Ok()) << right[0].result.message;
     EXPECT_EQ(right[0].content, Bytes(content)); // the padding is not part of the entry
-    EXPECT_TRUE(right[1].result.ok()) << right[1].result.message;
+    EXPECT_TRUE(right[1].result.Ok()) << right[1].result.message;
 
     // A wrong password ends in its own code, and a solid archive loses what follows.
     const auto wrong = ExtractAll(volumes, "s.ace", "correct horsf");
     ASSERT_EQ(wrong.size(), 2u);
     EXPECT_EQ(wrong[0].result.code, ErrorCode::WrongPassword);
     EXPECT_EQ(wrong[0].result.message, "secret.bin: wrong password or damaged encrypted entry");
-    EXPECT_FALSE(wrong[1].result.ok());
+    EXPECT_FALSE(wrong[1].result.Ok());
 
     // An empty password is no password.
     const auto none = ExtractAll(volumes, "s.ace", "");
@@ -232,11 +232,11 @@ TEST(EncryptedEntries, WrongPasswordOrDamageInACompressedEntryIsAWrongPassword) 
     FileBlock cut = file;
     cut.packed.resize(cut.packed.size() - 3);
     MemoryVolumeOpener volumes;
-    volumes.Add("c.ace", ArchiveBuilder().Add(file).Add(cut).bytes());
+    volumes.Add("c.ace", ArchiveBuilder().Add(file).Add(cut).Bytes());
 
     const auto right = ExtractAll(volumes, "c.ace", "pw");
     ASSERT_EQ(right.size(), 2u);
-    EXPECT_TRUE(right[0].result.ok()) << right[0].result.message;
+    EXPECT_TRUE(right[0].result.Ok()) << right[0].result.message;
     EXPECT_EQ(std::string(right[0].content.begin(), right[0].content.end()), text);
     EXPECT_EQ(right[1].result.code, ErrorCode::WrongPassword);
     for (const char* password : {"pW", "p", "pw "}) {
@@ -256,11 +256,11 @@ TEST(EncryptedEntries, DecryptAcrossVolumesWithPartsOfAnySize) {
     second.packed.assign(whole.packed.begin() + 1001, whole.packed.end());
     second.flags |= ContinuedFromPrevious;
     MemoryVolumeOpener volumes;
-    volumes.Add("m.ace", ArchiveBuilder(MultiVolume | Solid, 0).Add(first).bytes());
-    volumes.Add("m.c00", ArchiveBuilder(MultiVolume | Solid, 1).Add(second).bytes());
+    volumes.Add("m.ace", ArchiveBuilder(MultiVolume | Solid, 0).Add(first).Bytes());
+    volumes.Add("m.c00", ArchiveBuilder(MultiVolume | Solid, 1).Add(second).Bytes());
     const auto outcomes = ExtractAll(volumes, "m.ace", "pw");
     ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_TRUE(outcomes[0].result.ok()) << outcomes[0].result.message;
+    EXPECT_TRUE(outcomes[0].result.Ok()) << outcomes[0].result.message;
     EXPECT_EQ(outcomes[0].content, Bytes(content));
 }
 
@@ -289,11 +289,11 @@ struct HashSink : DataSink {
 Result ExtractCorpusMember(const std::string& archiveName, std::string_view password, std::string& sha256) {
     std::unique_ptr<Archive> archive;
     Result result = Archive::Open((CorpusDir / archiveName).string(), archive);
-    if (!result.ok()) return result;
+    if (!result.Ok()) return result;
     archive->SetPassword(password);
     EntryInfo entry;
     result = archive->ReadHeader(entry);
-    if (!result.ok()) return result;
+    if (!result.Ok()) return result;
     HashSink sink;
     result = archive->Extract(&sink);
     sha256 = sink.sha.Hex();
@@ -311,7 +311,7 @@ TEST(Corpus, MembersWithKnownPasswordsExtractExactly) {
     for (const auto& [archiveName, password] : known) {
         std::string sha256;
         const Result right = ExtractCorpusMember(archiveName, password, sha256);
-        EXPECT_TRUE(right.ok()) << archiveName << ": " << right.message;
+        EXPECT_TRUE(right.Ok()) << archiveName << ": " << right.message;
         EXPECT_EQ(sha256, ManifestSha256(archiveName)) << archiveName;
         const Result wrong = ExtractCorpusMember(archiveName, password + "x", sha256);
         EXPECT_EQ(wrong.code, ErrorCode::WrongPassword) << archiveName << ": " << wrong.message;

@@ -28,7 +28,7 @@ TEST(Crc32, MatchesTheTestVectors) {
     Crc32 split;
     split.Update(std::span(digits).first(4));
     split.Update(std::span(digits).subspan(4));
-    EXPECT_EQ(split.value(), 0x340BC6D9u);
+    EXPECT_EQ(split.Value(), 0x340BC6D9u);
 }
 
 TEST(BitReader, ReadsWordsMostSignificantBitFirst) {

@@ -58,7 +58,7 @@ TEST(Comment, RefusesDamagedStreams) {
             DecodeComment(testCase.packed);
             ADD_FAILURE() << testCase.what << " decoded";
         } catch (const Failure& failure) {
-            EXPECT_EQ(failure.code(), ErrorCode::DamagedData) << testCase.what;
+            EXPECT_EQ(failure.Code(), ErrorCode::DamagedData) << testCase.what;
         }
     }
     EXPECT_EQ(DecodeComment(std::vector<uint8_t>{0, 0, 0, 0}), "") << "a length of 0 needs no code";
@@ -67,16 +67,16 @@ TEST(Comment, RefusesDamagedStreams) {
 TEST(Comment, ArchiveAndEntryHeadersKeepTheirPackedComments) {
     FileBlock file = StoredFile("a.txt", "content");
     file.comment = PackComment("about a.txt\r\n");
-    const auto bytes = ArchiveBuilder(0, 0, PackComment("Release 1.0\r\nsecond line")).Add(file).bytes();
+    const auto bytes = ArchiveBuilder(0, 0, PackComment("Release 1.0\r\nsecond line")).Add(file).Bytes();
     MemoryVolumeOpener volumes;
     volumes.Add("c.ace", bytes);
     std::unique_ptr<Archive> archive;
-    ASSERT_TRUE(Archive::Open("c.ace", archive, nullptr, &volumes).ok());
-    EXPECT_EQ(DecodeComment(archive->info().main.comment), "Release 1.0\r\nsecond line");
+    ASSERT_TRUE(Archive::Open("c.ace", archive, nullptr, &volumes).Ok());
+    EXPECT_EQ(DecodeComment(archive->Info().main.comment), "Release 1.0\r\nsecond line");
     EntryInfo entry;
-    ASSERT_TRUE(archive->ReadHeader(entry).ok());
+    ASSERT_TRUE(archive->ReadHeader(entry).Ok());
     EXPECT_EQ(DecodeComment(entry.comment), "about a.txt\r\n");
-    EXPECT_TRUE(archive->Test().ok()) << "the comment is not part of the data";
+    EXPECT_TRUE(archive->Test().Ok()) << "the comment is not part of the data";
 }
 
 TEST(Comment, DecodesTheCorpusComments) {
@@ -93,10 +93,10 @@ TEST(Comment, DecodesTheCorpusComments) {
     };
     for (const auto& testCase : cases) {
         std::unique_ptr<Archive> archive;
-        ASSERT_TRUE(Archive::Open((corpus / testCase.archive).string(), archive).ok()) << testCase.archive;
-        EXPECT_EQ(DecodeComment(archive->info().main.comment), testCase.mainComment) << testCase.archive;
+        ASSERT_TRUE(Archive::Open((corpus / testCase.archive).string(), archive).Ok()) << testCase.archive;
+        EXPECT_EQ(DecodeComment(archive->Info().main.comment), testCase.mainComment) << testCase.archive;
         EntryInfo entry;
-        ASSERT_TRUE(archive->ReadHeader(entry).ok()) << testCase.archive;
+        ASSERT_TRUE(archive->ReadHeader(entry).Ok()) << testCase.archive;
         EXPECT_EQ(DecodeComment(entry.comment), testCase.firstEntryComment) << testCase.archive;
     }
 }

@@ -55,12 +55,12 @@ struct Outcome {
 Result ReadArchive(const std::filesystem::path& path, std::vector<Outcome>& outcomes) {
     std::unique_ptr<Archive> archive;
     Result opened = Archive::Open(path.string(), archive);
-    if (!opened.ok()) return opened;
+    if (!opened.Ok()) return opened;
     EntryInfo entry;
     while (true) {
         Result header = archive->ReadHeader(entry);
         if (header.code == ErrorCode::EndOfArchive) return Result::Success();
-        if (!header.ok()) return header;
+        if (!header.Ok()) return header;
         HashSink sink;
         Result result = archive->Extract(&sink);
         std::string name = entry.name;
@@ -70,7 +70,7 @@ Result ReadArchive(const std::filesystem::path& path, std::vector<Outcome>& outc
 }
 
 bool Matches(const Row& row, const Result& result) {
-    if (row.expect == "ok") return result.ok();
+    if (row.expect == "ok") return result.Ok();
     if (row.expect == "encrypted") return result.code == ErrorCode::Encrypted;
     // The corpus notes that a truncated member may also be reported as a damaged archive.
     if (row.expect == "crc-error")
@@ -100,9 +100,9 @@ TEST(Corpus, EveryMemberEndsAsTheManifestSays) {
                 ++decodable;
                 ASSERT_NE(found, outcomes.end())
                     << archiveName << " " << row.member << ": " << archiveResult.message;
-                EXPECT_TRUE(result.ok()) << archiveName << " " << row.member << ": " << result.message;
+                EXPECT_TRUE(result.Ok()) << archiveName << " " << row.member << ": " << result.message;
                 const bool isDirectory = row.flags.find("dir") != std::string::npos;
-                if (result.ok() && (isDirectory || found->sha256 == row.sha256)) ++exact;
+                if (result.Ok() && (isDirectory || found->sha256 == row.sha256)) ++exact;
                 if (!isDirectory) {
                     EXPECT_EQ(found->sha256, row.sha256) << archiveName << " " << row.member;
                 }
@@ -125,15 +125,15 @@ std::vector<std::string> Fingerprint(const std::vector<uint8_t>& bytes, bool& sa
     volumes.Add("x.ace", bytes);
     std::vector<std::string> entries;
     std::unique_ptr<Archive> archive;
-    sawError = !Archive::Open("x.ace", archive, nullptr, &volumes).ok();
+    sawError = !Archive::Open("x.ace", archive, nullptr, &volumes).Ok();
     if (sawError) return entries;
     EntryInfo entry;
     Result header;
-    while ((header = archive->ReadHeader(entry)).ok()) {
+    while ((header = archive->ReadHeader(entry)).Ok()) {
         HashSink sink;
         const Result result = archive->Extract(&sink);
-        if (!result.ok()) sawError = true;
-        entries.push_back(result.ok() ? sink.sha.Hex() : std::string("error"));
+        if (!result.Ok()) sawError = true;
+        entries.push_back(result.Ok() ? sink.sha.Hex() : std::string("error"));
     }
     if (header.code != ErrorCode::EndOfArchive) sawError = true;
     return entries;

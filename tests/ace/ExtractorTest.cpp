@@ -29,7 +29,7 @@ public:
         std::error_code ignored;
         fs::remove_all(path_, ignored);
     }
-    const fs::path& path() const { return path_; }
+    const fs::path& Path() const { return path_; }
 
 private:
     fs::path path_;
@@ -61,12 +61,12 @@ struct Outcome {
 Outcome ExtractInto(const fs::path& path, const fs::path& destination, ArchiveEvents* events = nullptr) {
     Outcome outcome;
     std::unique_ptr<Archive> archive;
-    EXPECT_TRUE(Archive::Open(path.string(), archive, events).ok());
+    EXPECT_TRUE(Archive::Open(path.string(), archive, events).Ok());
     if (!archive) return outcome;
     std::unique_ptr<Extractor> extractor;
-    EXPECT_TRUE(Extractor::Open(destination.string(), extractor).ok());
+    EXPECT_TRUE(Extractor::Open(destination.string(), extractor).Ok());
     EntryInfo entry;
-    while (archive->ReadHeader(entry).ok())
+    while (archive->ReadHeader(entry).Ok())
         outcome.entries.emplace_back(entry.name, extractor->Extract(*archive).code);
     extractor->Finish();
     return outcome;
@@ -74,42 +74,42 @@ Outcome ExtractInto(const fs::path& path, const fs::path& destination, ArchiveEv
 
 TEST(Extractor, KeepsEveryEntryInsideTheDestination) {
     TempDir temp;
-    const fs::path archive = temp.path() / "escape.ace";
+    const fs::path archive = temp.Path() / "escape.ace";
     WriteFile(archive, ArchiveBuilder()
                            .Add(StoredFile("..\\..\\x", "climbs"))
                            .Add(StoredFile("/etc/x", "absolute"))
                            .Add(StoredFile("C:\\x", "drive"))
                            .Add(StoredFile("sub\\..\\..\\y", "climbs later"))
                            .Add(StoredFile("ok.txt", "fine"))
-                           .bytes());
-    const fs::path destination = temp.path() / "out" / "dest";
+                           .Bytes());
+    const fs::path destination = temp.Path() / "out" / "dest";
     const Outcome outcome = ExtractInto(archive, destination);
     const std::vector<std::pair<std::string, ErrorCode>> expected{
         {"..\\..\\x", ErrorCode::UnsafePath},      {"/etc/x", ErrorCode::Ok}, {"C:\\x", ErrorCode::Ok},
         {"sub\\..\\..\\y", ErrorCode::UnsafePath}, {"ok.txt", ErrorCode::Ok},
     };
     EXPECT_EQ(outcome.entries, expected);
-    EXPECT_EQ(Tree(temp.path()), (std::set<std::string>{"escape.ace", "out", "out/dest", "out/dest/etc",
+    EXPECT_EQ(Tree(temp.Path()), (std::set<std::string>{"escape.ace", "out", "out/dest", "out/dest/etc",
                                                         "out/dest/etc/x", "out/dest/x", "out/dest/ok.txt"}));
     EXPECT_EQ(ReadFile(destination / "x"), "drive");
 }
 
 TEST(Extractor, NeverFollowsASymbolicLinkPlantedInTheDestination) {
     TempDir temp;
-    const fs::path outside = temp.path() / "outside";
-    const fs::path destination = temp.path() / "dest";
+    const fs::path outside = temp.Path() / "outside";
+    const fs::path destination = temp.Path() / "dest";
     fs::create_directories(outside);
     fs::create_directories(destination);
     WriteFile(outside / "victim", Bytes("untouched"));
     fs::create_directory_symlink(outside, destination / "linkdir");
     fs::create_symlink(outside / "victim", destination / "linkfile");
 
-    const fs::path archive = temp.path() / "links.ace";
+    const fs::path archive = temp.Path() / "links.ace";
     WriteFile(archive, ArchiveBuilder()
                            .Add(StoredFile("linkdir\\planted", "through a directory link"))
                            .Add(StoredFile("linkfile", "over a file link"))
                            .Add(Directory("linkdir\\sub"))
-                           .bytes());
+                           .Bytes());
     const Outcome outcome = ExtractInto(archive, destination);
     ASSERT_EQ(outcome.entries.size(), 3u);
     EXPECT_EQ(outcome.entries[0].second, ErrorCode::UnsafePath);
@@ -124,13 +124,13 @@ TEST(Extractor, NeverFollowsASymbolicLinkPlantedInTheDestination) {
 
 TEST(Extractor, ReplacesAnExistingFileOnlyWithAVerifiedOne) {
     TempDir temp;
-    const fs::path destination = temp.path() / "dest";
+    const fs::path destination = temp.Path() / "dest";
     fs::create_directories(destination);
     WriteFile(destination / "a.txt", Bytes("old content"));
     FileBlock damaged = StoredFile("a.txt", "new content");
     damaged.crc32 ^= 1;
-    WriteFile(temp.path() / "bad.ace", ArchiveBuilder().Add(damaged).bytes());
-    Outcome outcome = ExtractInto(temp.path() / "bad.ace", destination);
+    WriteFile(temp.Path() / "bad.ace", ArchiveBuilder().Add(damaged).Bytes());
+    Outcome outcome = ExtractInto(temp.Path() / "bad.ace", destination);
     ASSERT_EQ(outcome.entries.size(), 1u);
     EXPECT_EQ(outcome.entries[0].second, ErrorCode::CrcError);
     EXPECT_EQ(Tree(destination), (std::set<std::string>{"a.txt"}));
@@ -138,8 +138,8 @@ TEST(Extractor, ReplacesAnExistingFileOnlyWithAVerifiedOne) {
 
     FileBlock good = StoredFile("a.txt", "new content");
     good.attributes = 0x21; // read-only
-    WriteFile(temp.path() / "good.ace", ArchiveBuilder().Add(good).bytes());
-    outcome = ExtractInto(temp.path() / "good.ace", destination);
+    WriteFile(temp.Path() / "good.ace", ArchiveBuilder().Add(good).Bytes());
+    outcome = ExtractInto(temp.Path() / "good.ace", destination);
     EXPECT_EQ(outcome.entries[0].second, ErrorCode::Ok);
     EXPECT_EQ(ReadFile(destination / "a.txt"), "new content");
     struct stat info {};
@@ -160,21 +160,21 @@ TEST(Extractor, LeavesNoPartialFileWhenAVolumeIsMissing) {
     const uint32_t crc = part.crc32;
     part.packed = Bytes(text.substr(0, 3000));
     part.flags |= 0x2000;
-    WriteFile(temp.path() / "set.ace",
-              ArchiveBuilder(0x0800).Add(StoredFile("first.txt", "complete")).Add(part).bytes());
+    WriteFile(temp.Path() / "set.ace",
+              ArchiveBuilder(0x0800).Add(StoredFile("first.txt", "complete")).Add(part).Bytes());
     part.packed = Bytes(text.substr(3000));
     part.flags = 0x0001 | 0x1000;
     part.crc32 = crc;
-    const std::vector<uint8_t> secondVolume = ArchiveBuilder(0x0800, 1).Add(part).bytes();
-    const fs::path destination = temp.path() / "dest";
-    Outcome outcome = ExtractInto(temp.path() / "set.ace", destination);
+    const std::vector<uint8_t> secondVolume = ArchiveBuilder(0x0800, 1).Add(part).Bytes();
+    const fs::path destination = temp.Path() / "dest";
+    Outcome outcome = ExtractInto(temp.Path() / "set.ace", destination);
     ASSERT_EQ(outcome.entries.size(), 2u);
     EXPECT_EQ(outcome.entries[0].second, ErrorCode::Ok);
     EXPECT_EQ(outcome.entries[1].second, ErrorCode::MissingVolume);
     EXPECT_EQ(Tree(destination), (std::set<std::string>{"first.txt"}));
 
-    WriteFile(temp.path() / "set.c00", secondVolume);
-    outcome = ExtractInto(temp.path() / "set.ace", destination);
+    WriteFile(temp.Path() / "set.c00", secondVolume);
+    outcome = ExtractInto(temp.Path() / "set.ace", destination);
     EXPECT_EQ(outcome.entries[1].second, ErrorCode::Ok);
     EXPECT_EQ(ReadFile(destination / "big.txt"), text);
 }
@@ -182,15 +182,15 @@ TEST(Extractor, LeavesNoPartialFileWhenAVolumeIsMissing) {
 TEST(Extractor, LeavesNoPartialFileWhenCancelledOrWhenWritingFails) {
     TempDir temp;
     const std::string text(200000, 'c');
-    WriteFile(temp.path() / "a.ace", ArchiveBuilder().Add(StoredFile("a.txt", text)).bytes());
-    const fs::path destination = temp.path() / "dest";
+    WriteFile(temp.Path() / "a.ace", ArchiveBuilder().Add(StoredFile("a.txt", text)).Bytes());
+    const fs::path destination = temp.Path() / "dest";
     fs::create_directories(destination);
     WriteFile(destination / "a.txt", Bytes("previous"));
 
     struct StopAtOnce : ArchiveEvents {
         Verdict OnData(std::span<const uint8_t>) override { return Verdict::Stop; }
     } stop;
-    Outcome outcome = ExtractInto(temp.path() / "a.ace", destination, &stop);
+    Outcome outcome = ExtractInto(temp.Path() / "a.ace", destination, &stop);
     EXPECT_EQ(outcome.entries.at(0).second, ErrorCode::Cancelled);
     EXPECT_EQ(Tree(destination), (std::set<std::string>{"a.txt"}));
     EXPECT_EQ(ReadFile(destination / "a.txt"), "previous");
@@ -202,7 +202,7 @@ TEST(Extractor, LeavesNoPartialFileWhenCancelledOrWhenWritingFails) {
     rlimit limited = saved;
     limited.rlim_cur = 100000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    outcome = ExtractInto(temp.path() / "a.ace", destination);
+    outcome = ExtractInto(temp.Path() / "a.ace", destination);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(outcome.entries.at(0).second, ErrorCode::WriteError);

@@ -28,7 +28,7 @@ TEST(EntryPath, ResolvesNamesWithinTheDestination) {
     for (const auto& testCase : cases) {
         std::vector<std::string> components;
         const Result result = ResolveEntryPath(testCase.name, components);
-        EXPECT_TRUE(result.ok()) << testCase.name;
+        EXPECT_TRUE(result.Ok()) << testCase.name;
         EXPECT_EQ(JoinPath(components), testCase.resolved) << testCase.name;
     }
 }

@@ -40,24 +40,24 @@ TEST(BlockedArchive, SolidMultiVolumeArchiveReadsBack) {
     options.volumeCount = 3;
     options.store = [](const std::string& name) { return name == "b\\kept.bin"; };
     ArchiveWriter writer((dir / "set.ace").string(), options);
-    for (const auto& [name, bytes] : files) ASSERT_TRUE(writer.AddBytes(name, bytes).ok()) << name;
-    ASSERT_TRUE(writer.Finish().ok());
-    ASSERT_EQ(writer.volumePaths().size(), 3u);
+    for (const auto& [name, bytes] : files) ASSERT_TRUE(writer.AddBytes(name, bytes).Ok()) << name;
+    ASSERT_TRUE(writer.Finish().Ok());
+    ASSERT_EQ(writer.VolumePaths().size(), 3u);
     const BlockedArchiveReport structure = CheckBlockedArchive((dir / "set.ace").string());
     for (const std::string& fault : structure.faults) ADD_FAILURE() << fault;
     EXPECT_EQ(structure.blockedEntries, 5u); // all but the stored one
 
     std::unique_ptr<Archive> archive;
-    ASSERT_TRUE(Archive::Open((dir / "set.ace").string(), archive).ok());
+    ASSERT_TRUE(Archive::Open((dir / "set.ace").string(), archive).Ok());
     EntryInfo entry;
     std::map<std::string, uint8_t> methods;
     size_t read = 0;
-    while (archive->ReadHeader(entry).ok()) {
+    while (archive->ReadHeader(entry).Ok()) {
         Collect sink;
         const Result extracted = archive->Extract(&sink);
         std::string name = entry.name;
         std::replace(name.begin(), name.end(), '\\', '/');
-        ASSERT_TRUE(extracted.ok()) << name << ": " << extracted.message;
+        ASSERT_TRUE(extracted.Ok()) << name << ": " << extracted.message;
         EXPECT_TRUE(sink.bytes == files.at(name)) << name;
         methods[name] = entry.method;
         ++read;

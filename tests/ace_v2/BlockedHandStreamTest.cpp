@@ -249,7 +249,7 @@ TEST(BlockedHandStream, MalformedInstructionsAreDamagedData) {
             DecodeBlocked(s.Bytes(), 64);
             ADD_FAILURE() << c.name << " decoded";
         } catch (const Failure& failure) {
-            EXPECT_EQ(failure.code(), ErrorCode::DamagedData) << c.name;
+            EXPECT_EQ(failure.Code(), ErrorCode::DamagedData) << c.name;
         }
     }
 }
@@ -267,7 +267,7 @@ TEST(BlockedHandStream, SoundCannotMakeTheLastOneToThreeBytes) {
         DecodeBlocked(s.Bytes(), 6);
         ADD_FAILURE() << "decoded";
     } catch (const Failure& failure) {
-        EXPECT_EQ(failure.code(), ErrorCode::DamagedData);
+        EXPECT_EQ(failure.Code(), ErrorCode::DamagedData);
     }
 }
 

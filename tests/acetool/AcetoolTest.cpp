@@ -91,15 +91,15 @@ TEST_F(AcetoolCommand, GivesEachKindOfFailureItsOwnExitCodeAndOneLine) {
     WriteFile(dir_ / "text.ace", Bytes("just some text, long enough to be searched"));
     FileBlock damaged = StoredFile("d.txt", "content");
     damaged.crc32 ^= 0x100;
-    WriteFile(dir_ / "damaged.ace", ArchiveBuilder().Add(damaged).bytes());
+    WriteFile(dir_ / "damaged.ace", ArchiveBuilder().Add(damaged).Bytes());
     FileBlock garbled = StoredFile("p.txt", "");
     garbled.method = 1;
     garbled.originalSize = 100;
     garbled.packed.assign(16, 0xFF); // bits that decode to no symbol
-    WriteFile(dir_ / "garbled.ace", ArchiveBuilder().Add(garbled).bytes());
+    WriteFile(dir_ / "garbled.ace", ArchiveBuilder().Add(garbled).Bytes());
     FileBlock secret = StoredFile("s.txt", "xxxxxxxx");
     secret.flags |= 0x4000;
-    WriteFile(dir_ / "secret.ace", ArchiveBuilder().Add(secret).bytes());
+    WriteFile(dir_ / "secret.ace", ArchiveBuilder().Add(secret).Bytes());
     fs::copy_file(Sample, dir_ / "alone.ace"); // its second volume is not beside it
     WriteFile(dir_ / "blocker", Bytes("a file where a directory should go"));
 
@@ -231,7 +231,7 @@ std::vector<uint8_t> DetailedSample() {
         .Add(quoted)
         .Add(secret)
         .Add(Directory("dir"))
-        .bytes();
+        .Bytes();
 }
 
 TEST_F(AcetoolCommand, DetailedListingShowsCommentsHostVersionsAndFlags) {
@@ -319,7 +319,7 @@ TEST_F(AcetoolCommand, TakesThePasswordFromEachOptionAndLeavesNoFileWhenItIsWron
     WriteFile(dir_ / "secret.ace", ArchiveBuilder()
                                        .Add(EncryptedStoredFile("s.txt", "the hidden text", password))
                                        .Add(StoredFile("plain.txt", "open"))
-                                       .bytes());
+                                       .Bytes());
     const std::string archive = (dir_ / "secret.ace").string();
     std::ofstream(dir_ / "right.txt") << password << "\n";
     std::ofstream(dir_ / "wrong.txt") << "Opal-7 tidE\r\n";
@@ -401,7 +401,7 @@ ToolRun RunOnTerminal(const std::vector<std::string>& arguments, const std::stri
 
 TEST_F(AcetoolCommand, AsksForAMissingPasswordOnATerminalWithoutEcho) {
     WriteFile(dir_ / "secret.ace",
-              ArchiveBuilder().Add(EncryptedStoredFile("s.txt", "hidden", "Quartz9")).bytes());
+              ArchiveBuilder().Add(EncryptedStoredFile("s.txt", "hidden", "Quartz9")).Bytes());
     const ToolRun asked =
         RunOnTerminal({"x", (dir_ / "secret.ace").string(), (dir_ / "out").string()}, "Quartz9");
     EXPECT_EQ(asked.exitCode, 0) << asked.output;

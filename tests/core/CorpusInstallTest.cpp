@@ -55,8 +55,8 @@ protected:
     StagedEngine engine;
     ScratchDirectory work;
     TestWindow window;
-    core::ExtractionDriver driver{engine.api(), window};
-    const std::string destination = work.slashed() + "Release";
+    core::ExtractionDriver driver{engine.Api(), window};
+    const std::string destination = work.Slashed() + "Release";
 };
 
 TEST_F(CorpusInstallTest, InstallsARealThreeVolumeSet) {

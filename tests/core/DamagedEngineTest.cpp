@@ -11,7 +11,7 @@ namespace {
 
 TEST(DamagedEngine, OneBoxNoPackageNoMusicNothingLeftBehind) {
     ScratchDirectory tempDir;
-    setenv("TMPDIR", tempDir.path().c_str(), 1);
+    setenv("TMPDIR", tempDir.Path().c_str(), 1);
     TestWindow window;
     core::InstallerCore core(window, core::PackageSource{"/nonexistent", {"0000000", "0000001"}});
     core.RunStartUp();
@@ -23,7 +23,7 @@ TEST(DamagedEngine, OneBoxNoPackageNoMusicNothingLeftBehind) {
     EXPECT_FALSE(core.EngineLoaded());
     EXPECT_FALSE(core.MusicLoaded());
     EXPECT_EQ(core.PackageTempFile(), "");
-    EXPECT_EQ(Listing(tempDir.path()), std::vector<std::string>{});
+    EXPECT_EQ(Listing(tempDir.Path()), std::vector<std::string>{});
 
     // Should the window still take a click on Install, it says the same rather than call nothing.
     core.Install(window.chooseDir);

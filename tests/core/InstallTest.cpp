@@ -61,9 +61,9 @@ protected:
     StagedEngine engine;
     ScratchDirectory work;
     TestWindow window;
-    core::ExtractionDriver driver{CountingEngine::Wrap(engine.api()), window};
-    std::string kit = work.slashed() + "kit/";
-    std::string destination = work.slashed() + "Games/Release";
+    core::ExtractionDriver driver{CountingEngine::Wrap(engine.Api()), window};
+    std::string kit = work.Slashed() + "kit/";
+    std::string destination = work.Slashed() + "Games/Release";
 
     void SetUp() override { fs::create_directories(kit); }
 
@@ -76,11 +76,11 @@ protected:
         for (int i = 0; i < files; ++i) {
             names.push_back("data\\part" + std::to_string(i) + ".bin");
             auto bytes = Noise(fileSize, static_cast<unsigned>(i));
-            EXPECT_TRUE(writer.AddBytes(names.back(), bytes).ok());
+            EXPECT_TRUE(writer.AddBytes(names.back(), bytes).Ok());
         }
         kuv::ace::Result result = writer.Finish();
-        EXPECT_TRUE(result.ok()) << result.message;
-        EXPECT_EQ(writer.volumePaths().size(), volumes);
+        EXPECT_TRUE(result.Ok()) << result.message;
+        EXPECT_EQ(writer.VolumePaths().size(), volumes);
         return names;
     }
     void Install() { driver.Install(kit + "release.ace", destination, "44"); }
@@ -177,7 +177,7 @@ TEST_F(InstallTest, VisibleRunPassesOverAFailingEmptyEntry) {
     EXPECT_EQ(CountingEngine::processResults, (std::vector<int>{ACE_PROCESS_OPEN_ERROR, 0}));
     EXPECT_EQ(Texts(), std::vector<std::string>{Success});
     EXPECT_EQ(Listing(), std::vector<std::string>{"inside"});
-    EXPECT_FALSE(fs::exists(work.slashed() + "Games/outside"));
+    EXPECT_FALSE(fs::exists(work.Slashed() + "Games/outside"));
 }
 
 TEST_F(InstallTest, QuietRunPassesOverADamagedEntrySilently) {
@@ -212,7 +212,7 @@ public:
     ~SmallDisk() {
         if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
     }
-    bool mounted() const { return mounted_; }
+    bool Mounted() const { return mounted_; }
 
 private:
     std::string where_;
@@ -222,7 +222,7 @@ private:
 TEST_F(InstallTest, FullDiskStopsWithDiskFullAndNoPartialFile) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root; disk-full test skipped";
     SmallDisk disk(destination, "256k");
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount tmpfs here; disk-full test skipped";
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount tmpfs here; disk-full test skipped";
     const std::size_t fileSize = 60000;
     WriteRelease(8, fileSize, 3);
     Install();

@@ -27,9 +27,9 @@ const std::vector<std::string> Unpacked = {"KUV1.jpg", "KUV2.jpg", "KUV3.jpg", "
 class InstallerCoreTest : public testing::Test {
 protected:
     ScratchDirectory work;
-    fs::path tempDir = work.path() / "tmp";
-    fs::path home = work.path() / "home";
-    std::string program = work.slashed() + "installer";
+    fs::path tempDir = work.Path() / "tmp";
+    fs::path home = work.Path() / "home";
+    std::string program = work.Slashed() + "installer";
     TestWindow window;
 
     void SetUp() override {
@@ -55,7 +55,7 @@ protected:
         return {program, {core::PackageNumberText(offset), core::PackageNumberText(static_cast<std::uint32_t>(package.size()))}};
     }
     core::PackageSource ReleaseProgram(const std::string& ini = StoredIni) {
-        return WriteProgram(MakeSetupPackage(work.path() / "spool.ace", Release(ini)));
+        return WriteProgram(MakeSetupPackage(work.Path() / "spool.ace", Release(ini)));
     }
     // The shared temporary folder ($TMPDIR), where the run's own folder lives while it runs.
     std::vector<std::string> SharedFiles() const { return Listing(tempDir); }
@@ -190,7 +190,7 @@ class DamagedReleaseTest : public InstallerCoreTest,
 TEST_P(DamagedReleaseTest, StartUpGoesOnAndTheInstallReportsThroughItsTables) {
     const DamagedReleaseCase& c = GetParam();
     core::InstallerCore core(
-        window, WriteProgram(MakeSetupPackage(work.path() / "spool.ace", {{"kuv.ini", c.ini},
+        window, WriteProgram(MakeSetupPackage(work.Path() / "spool.ace", {{"kuv.ini", c.ini},
                                                                           {"KUV1.jpg", c.picture},
                                                                           {"KUV2.jpg", c.picture},
                                                                           {"KUV3.jpg", c.picture},
@@ -205,13 +205,13 @@ TEST_P(DamagedReleaseTest, StartUpGoesOnAndTheInstallReportsThroughItsTables) {
     for (const char* picture : {"KUV1.jpg", "KUV2.jpg", "KUV3.jpg"})
         EXPECT_EQ(FileText(core.TempDir() + picture), c.picture) << picture;
 
-    WriteFileBytes(work.path() / "kv.ace",
-                   MakeSetupPackage(work.path() / "spool.ace", {{"data.txt", "hello"}}));
+    WriteFileBytes(work.Path() / "kv.ace",
+                   MakeSetupPackage(work.Path() / "spool.ace", {{"data.txt", "hello"}}));
     core.Install(window.chooseDir);
     const std::string expected =
         c.archiveFileName == "kv.ace"
             ? "Extraction successful\r\rRemember, if you like this release please buy it!"
-            : "File " + work.slashed() + c.archiveFileName + " not found";
+            : "File " + work.Slashed() + c.archiveFileName + " not found";
     EXPECT_EQ(window.Texts(), std::vector<std::string>{expected});
     EXPECT_EQ(window.returnsToStart, 1);
     EXPECT_EQ(window.totalProgress.empty() ? -1 : window.totalProgress.back(),
@@ -313,8 +313,8 @@ TEST_F(InstallerCoreTest, PackageLargerThanTheBufferIsRefused) {
 TEST_F(InstallerCoreTest, InstallExtractsTheConfiguredArchiveBesideTheProgram) {
     core::InstallerCore core(window, ReleaseProgram(StoredIni));
     core.RunStartUp();
-    auto release = MakeSetupPackage(work.path() / "spool.ace", {{"data\\readme.txt", "hello"}});
-    WriteFileBytes(work.path() / "kv.ace", release);
+    auto release = MakeSetupPackage(work.Path() / "spool.ace", {{"data\\readme.txt", "hello"}});
+    WriteFileBytes(work.Path() / "kv.ace", release);
     core.Install(window.chooseDir);
     EXPECT_EQ(window.Texts(),
               std::vector<std::string>{"Extraction successful\r\rRemember, if you like this release please buy it!"});
@@ -326,8 +326,8 @@ TEST_F(InstallerCoreTest, InstallExtractsTheConfiguredArchiveBesideTheProgram) {
 TEST_F(InstallerCoreTest, CloseDuringAnInstallWaitsUntilTheRunHasEnded) {
     core::InstallerCore core(window, ReleaseProgram(StoredIni));
     core.RunStartUp();
-    auto release = MakeSetupPackage(work.path() / "spool.ace", {{"a.bin", std::string(200000, 'a')}});
-    WriteFileBytes(work.path() / "kv.ace", release);
+    auto release = MakeSetupPackage(work.Path() / "spool.ace", {{"a.bin", std::string(200000, 'a')}});
+    WriteFileBytes(work.Path() / "kv.ace", release);
     bool closedInside = false;
     window.onPump = [&] {
         if (!core.ExtractionRunning() || closedInside) return;

@@ -29,8 +29,8 @@ int OpenDescriptors() {
 class PackageCopyTest : public testing::Test {
 protected:
     ScratchDirectory work;
-    std::string executable = work.slashed() + "installer";
-    std::string target = work.slashed() + "set0.TMP";
+    std::string executable = work.Slashed() + "installer";
+    std::string target = work.Slashed() + "set0.TMP";
     // Exactly the buffer's size, so that the sanitizers see any write past it.
     std::vector<std::byte> buffer = std::vector<std::byte>(core::PackageBufferSize);
 
@@ -91,9 +91,9 @@ TEST_F(PackageCopyTest, FileErrorsNameThePath) {
     EXPECT_THROW(
         {
             try {
-                core::CopyPackageFile(work.slashed() + "absent", {"0000000", "0000001"}, target, buffer);
+                core::CopyPackageFile(work.Slashed() + "absent", {"0000000", "0000001"}, target, buffer);
             } catch (const std::runtime_error& e) {
-                EXPECT_EQ(std::string(e.what()), "Cannot open file " + work.slashed() + "absent");
+                EXPECT_EQ(std::string(e.what()), "Cannot open file " + work.Slashed() + "absent");
                 throw;
             }
         },
@@ -101,9 +101,9 @@ TEST_F(PackageCopyTest, FileErrorsNameThePath) {
     EXPECT_THROW(
         {
             try {
-                core::CopyPackageFile(executable, {"0000000", "0000001"}, work.slashed() + "no/such", buffer);
+                core::CopyPackageFile(executable, {"0000000", "0000001"}, work.Slashed() + "no/such", buffer);
             } catch (const std::runtime_error& e) {
-                EXPECT_EQ(std::string(e.what()), "Cannot create file " + work.slashed() + "no/such");
+                EXPECT_EQ(std::string(e.what()), "Cannot create file " + work.Slashed() + "no/such");
                 throw;
             }
         },

@@ -9,15 +9,16 @@ namespace {
 
 TEST(TempFileDeletion, MatchesNamesWithoutRegardToCaseExactNameFirst) {
     ScratchDirectory dir;
-    for (const char* name : {"KUV1.jpg", "kuv2.jpg", "Kuv2.JPG", "other.jpg"}) WriteFileBytes(dir.path() / name, {1});
-    EXPECT_TRUE(core::DeleteFileIgnoringCase(dir.slashed(), "kuv1.jpg"));
-    EXPECT_TRUE(core::DeleteFileIgnoringCase(dir.slashed(), "kuv2.jpg"));
-    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"Kuv2.JPG", "other.jpg"}));
-    EXPECT_TRUE(core::DeleteFileIgnoringCase(dir.slashed(), "kuv2.jpg"));
-    EXPECT_FALSE(core::DeleteFileIgnoringCase(dir.slashed(), "kuv2.jpg"));
-    EXPECT_FALSE(core::DeleteFileIgnoringCase(dir.slashed(), "kuv3.jpg"));
-    EXPECT_FALSE(core::DeleteFileIgnoringCase(dir.slashed() + "missing/", "other.jpg"));
-    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"other.jpg"});
+    for (const char* name : {"KUV1.jpg", "kuv2.jpg", "Kuv2.JPG", "other.jpg"})
+        WriteFileBytes(dir.Path() / name, {1});
+    EXPECT_TRUE(core::DeleteFileIgnoringCase(dir.Slashed(), "kuv1.jpg"));
+    EXPECT_TRUE(core::DeleteFileIgnoringCase(dir.Slashed(), "kuv2.jpg"));
+    EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"Kuv2.JPG", "other.jpg"}));
+    EXPECT_TRUE(core::DeleteFileIgnoringCase(dir.Slashed(), "kuv2.jpg"));
+    EXPECT_FALSE(core::DeleteFileIgnoringCase(dir.Slashed(), "kuv2.jpg"));
+    EXPECT_FALSE(core::DeleteFileIgnoringCase(dir.Slashed(), "kuv3.jpg"));
+    EXPECT_FALSE(core::DeleteFileIgnoringCase(dir.Slashed() + "missing/", "other.jpg"));
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"other.jpg"});
 }
 
 } // namespace

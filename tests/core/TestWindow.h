@@ -19,20 +19,20 @@ public:
 
     void SetFileNameCaption(const std::string& text) override {
         fileName = text;
-        log("FileName=" + text);
+        Log("FileName=" + text);
     }
     void SetArcNameCaption(const std::string& text) override {
         arcName = text;
-        log("ArcName=" + text);
+        Log("ArcName=" + text);
     }
     void SetFileProgress(int percentage) override { fileProgress.push_back(percentage); }
     void SetTotalProgress(int percentage) override {
         totalProgress.push_back(percentage);
-        log("Total=" + std::to_string(percentage));
+        Log("Total=" + std::to_string(percentage));
     }
     void SetNextbut3Enabled(bool enabled) override {
         nextEnabled = enabled;
-        log(enabled ? "Next on" : "Next off");
+        Log(enabled ? "Next on" : "Next off");
     }
     void SetBackBut3Caption(const std::string& text) override { backCaption = text; }
     bool CancelRequested() const override { return cancelRequested; }
@@ -40,11 +40,11 @@ public:
     void ReturnToStart() override {
         ++returnsToStart;
         nextEnabled = true;
-        log("ReturnToStart");
+        Log("ReturnToStart");
     }
     void ShowMessage(const std::string& text, const std::string& caption, core::MessageIcon icon) override {
         messages.push_back({text, caption, icon});
-        log("Message=" + text);
+        Log("Message=" + text);
         if (onMessage) onMessage();
     }
     void ProcessMessages() override {
@@ -79,5 +79,5 @@ public:
     std::function<void()> onMessage;
 
 private:
-    void log(std::string event) { events.push_back(std::move(event)); }
+    void Log(std::string event) { events.push_back(std::move(event)); }
 };

@@ -46,7 +46,7 @@ protected:
     Recorder recorder;
     TAceOpenRecord record{};
     std::string archivePath;
-    std::string destination = work.slashed() + "out/";
+    std::string destination = work.Slashed() + "out/";
 
     void SetUp() override { Recorder::current = &recorder; }
 
@@ -58,10 +58,12 @@ protected:
         record.Value79 = 4;
         record.VolumeProc = &Recorder::VolumeProc;
         record.DataProc = &Recorder::DataProc;
-        return engine.api().OpenArchive(&record);
+        return engine.Api().OpenArchive(&record);
     }
-    int ReadHeader(TAceHandle handle, TAceEntryHeader& header) { return engine.api().ReadHeader(handle, &header); }
-    int Process(TAceHandle handle) { return engine.api().ProcessFile(handle, 2, destination.c_str()); }
+    int ReadHeader(TAceHandle handle, TAceEntryHeader& header) {
+        return engine.Api().ReadHeader(handle, &header);
+    }
+    int Process(TAceHandle handle) { return engine.Api().ProcessFile(handle, 2, destination.c_str()); }
     std::string Out(const std::string& name) const { return destination + name; }
     // Every file and directory below the destination, temporary leftovers included.
     std::vector<std::string> Listing() const {
@@ -75,59 +77,59 @@ protected:
 };
 
 TEST_F(EngineTest, OpenReportsItsStatus) {
-    WriteBytes(work.slashed() + "text.ace", kuv::ace::testing::Bytes("just some text, no archive in here"));
-    auto broken = ArchiveBuilder().Add(StoredFile("a", "abc")).bytes();
+    WriteBytes(work.Slashed() + "text.ace", kuv::ace::testing::Bytes("just some text, no archive in here"));
+    auto broken = ArchiveBuilder().Add(StoredFile("a", "abc")).Bytes();
     broken[16] ^= 0xFF; // inside the main header after its signature, covered by its check value
-    WriteBytes(work.slashed() + "broken.ace", broken);
-    fs::create_directory(work.slashed() + "folder.ace");
+    WriteBytes(work.Slashed() + "broken.ace", broken);
+    fs::create_directory(work.Slashed() + "folder.ace");
     const struct {
         std::string path;
         int status;
     } cases[] = {
-        {work.slashed() + "absent.ace", ACE_OPEN_NOT_FOUND},
-        {work.slashed() + "text.ace", ACE_OPEN_NOT_ACE},
-        {work.slashed() + "broken.ace", ACE_OPEN_HEADER_BROKEN},
-        {work.slashed() + "folder.ace", ACE_OPEN_CANNOT_READ},
+        {work.Slashed() + "absent.ace", ACE_OPEN_NOT_FOUND},
+        {work.Slashed() + "text.ace", ACE_OPEN_NOT_ACE},
+        {work.Slashed() + "broken.ace", ACE_OPEN_HEADER_BROKEN},
+        {work.Slashed() + "folder.ace", ACE_OPEN_CANNOT_READ},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Open(c.path), 0) << c.path;
         EXPECT_EQ(int{record.OpenStatus}, c.status) << c.path;
     }
-    WriteArchive(work.slashed() + "good.ace", {StoredFile("a", "abc")});
-    TAceHandle handle = Open(work.slashed() + "good.ace");
+    WriteArchive(work.Slashed() + "good.ace", {StoredFile("a", "abc")});
+    TAceHandle handle = Open(work.Slashed() + "good.ace");
     EXPECT_NE(handle, 0);
     EXPECT_EQ(int{record.OpenStatus}, 0);
-    EXPECT_EQ(engine.api().CloseArchive(handle), 0);
+    EXPECT_EQ(engine.Api().CloseArchive(handle), 0);
 }
 
 TEST_F(EngineTest, OpenRefusesWrongConstants) {
-    WriteArchive(work.slashed() + "good.ace", {StoredFile("a", "abc")});
-    archivePath = work.slashed() + "good.ace";
+    WriteArchive(work.Slashed() + "good.ace", {StoredFile("a", "abc")});
+    archivePath = work.Slashed() + "good.ace";
     for (int mode : {0, 2, -1}) {
         record = TAceOpenRecord{};
         record.ArchivePath = archivePath.c_str();
         record.OpenMode = mode;
-        EXPECT_EQ(engine.api().OpenArchive(&record), 0);
+        EXPECT_EQ(engine.Api().OpenArchive(&record), 0);
         EXPECT_EQ(int{record.OpenStatus}, ACE_OPEN_WRONG_CONSTANT);
     }
     record = TAceOpenRecord{};
     record.OpenMode = 1;
-    EXPECT_EQ(engine.api().OpenArchive(&record), 0);
+    EXPECT_EQ(engine.Api().OpenArchive(&record), 0);
     EXPECT_EQ(int{record.OpenStatus}, ACE_OPEN_WRONG_CONSTANT);
 }
 
 TEST_F(EngineTest, ListsAndExtractsIntoMissingParents) {
-    destination = work.slashed() + "home/Games/Default/";
-    WriteArchive(work.slashed() + "set.ace",
+    destination = work.Slashed() + "home/Games/Default/";
+    WriteArchive(work.Slashed() + "set.ace",
                  {Directory("docs"), StoredFile("docs\\readme.txt", "read me"), StoredFile("empty.dat", ""),
                   StoredFile("bin/tool", std::string(100000, 'x'))});
-    TAceHandle handle = Open(work.slashed() + "set.ace");
+    TAceHandle handle = Open(work.Slashed() + "set.ace");
     ASSERT_NE(handle, 0);
     TAceEntryHeader header;
     std::vector<std::pair<std::string, int>> seen;
     int status;
     while ((status = ReadHeader(handle, header)) == 0) {
-        EXPECT_EQ(std::string(header.VolumeName), work.slashed() + "set.ace");
+        EXPECT_EQ(std::string(header.VolumeName), work.Slashed() + "set.ace");
         int before = recorder.Total();
         seen.emplace_back(header.EntryName, int{header.EntrySize});
         EXPECT_EQ(Process(handle), 0) << header.EntryName;
@@ -140,14 +142,14 @@ TEST_F(EngineTest, ListsAndExtractsIntoMissingParents) {
     EXPECT_EQ(ReadText(Out("bin/tool")), std::string(100000, 'x'));
     EXPECT_TRUE(fs::is_regular_file(Out("empty.dat")));
     EXPECT_TRUE(std::all_of(recorder.firstWasSet.begin(), recorder.firstWasSet.end(), [](bool set) { return set; }));
-    EXPECT_EQ(engine.api().CloseArchive(handle), 0);
+    EXPECT_EQ(engine.Api().CloseArchive(handle), 0);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"bin", "bin/tool", "docs", "docs/readme.txt", "empty.dat"}));
 }
 
 TEST_F(EngineTest, AsksBeforeEachNextVolumeAndNamesEachEntrysVolume) {
-    std::string first = WriteSplitSet(work.slashed() + "set", {StoredFile("small", "tiny")}, "big",
+    std::string first = WriteSplitSet(work.Slashed() + "set", {StoredFile("small", "tiny")}, "big",
                                       {std::string(3000, 'a'), std::string(3000, 'b'), std::string(10, 'c')});
-    WriteArchive(work.slashed() + "other.ace", {});
+    WriteArchive(work.Slashed() + "other.ace", {});
     TAceHandle handle = Open(first);
     ASSERT_NE(handle, 0);
     TAceEntryHeader header;
@@ -161,16 +163,16 @@ TEST_F(EngineTest, AsksBeforeEachNextVolumeAndNamesEachEntrysVolume) {
     EXPECT_EQ(int{header.EntrySize}, 6010);
     recorder.counts.clear();
     ASSERT_EQ(Process(handle), 0);
-    EXPECT_EQ(recorder.volumes, (std::vector<std::pair<std::string, int>>{{work.slashed() + "set.c00", 1},
-                                                                          {work.slashed() + "set.c01", 1}}));
+    EXPECT_EQ(recorder.volumes, (std::vector<std::pair<std::string, int>>{{work.Slashed() + "set.c00", 1},
+                                                                          {work.Slashed() + "set.c01", 1}}));
     EXPECT_EQ(recorder.Total(), 6010);
     EXPECT_EQ(ReadText(Out("big")), std::string(3000, 'a') + std::string(3000, 'b') + std::string(10, 'c'));
     EXPECT_EQ(ReadHeader(handle, header), ACE_END_OF_ARCHIVE);
-    engine.api().CloseArchive(handle);
+    engine.Api().CloseArchive(handle);
 }
 
 TEST_F(EngineTest, StopsWhenTheVolumeCallbackDeclines) {
-    std::string first = WriteSplitSet(work.slashed() + "set", {}, "big", {"first part", "second part"});
+    std::string first = WriteSplitSet(work.Slashed() + "set", {}, "big", {"first part", "second part"});
     recorder.onVolume = [](const char*, int) { return 0; };
     TAceHandle handle = Open(first);
     TAceEntryHeader header;
@@ -178,42 +180,42 @@ TEST_F(EngineTest, StopsWhenTheVolumeCallbackDeclines) {
     EXPECT_EQ(Process(handle), ACE_PROCESS_CANCELLED);
     EXPECT_EQ(recorder.volumes.size(), 1u);
     EXPECT_EQ(Listing(), std::vector<std::string>{}) << "nothing partial";
-    engine.api().CloseArchive(handle);
+    engine.Api().CloseArchive(handle);
 }
 
 TEST_F(EngineTest, MissingVolumeEndsTheEntryAndTheListingWith255) {
-    std::string first = WriteSplitSet(work.slashed() + "set", {StoredFile("before", "kept")}, "big",
+    std::string first = WriteSplitSet(work.Slashed() + "set", {StoredFile("before", "kept")}, "big",
                                       {"first part", "second part", "third part"});
-    fs::remove(work.slashed() + "set.c00");
+    fs::remove(work.Slashed() + "set.c00");
     TAceHandle handle = Open(first);
     TAceEntryHeader header;
     ASSERT_EQ(ReadHeader(handle, header), 0);
     ASSERT_EQ(Process(handle), 0);
     ASSERT_EQ(ReadHeader(handle, header), 0);
     EXPECT_EQ(Process(handle), ACE_PROCESS_CANCELLED);
-    EXPECT_EQ(recorder.volumes, (std::vector<std::pair<std::string, int>>{{work.slashed() + "set.c00", 1},
-                                                                          {work.slashed() + "set.c00", 0}}));
+    EXPECT_EQ(recorder.volumes, (std::vector<std::pair<std::string, int>>{{work.Slashed() + "set.c00", 1},
+                                                                          {work.Slashed() + "set.c00", 0}}));
     EXPECT_EQ(ReadHeader(handle, header), ACE_PROCESS_CANCELLED) << "the listing never ends in success";
     EXPECT_EQ(Listing(), std::vector<std::string>{"before"});
-    engine.api().CloseArchive(handle);
+    engine.Api().CloseArchive(handle);
 }
 
 TEST_F(EngineTest, MissingVolumeMetWhileListingEndsItWith255) {
-    std::string first = WriteSplitSet(work.slashed() + "set", {}, "big", {"first part", "second part"});
-    fs::remove(work.slashed() + "set.c00");
+    std::string first = WriteSplitSet(work.Slashed() + "set", {}, "big", {"first part", "second part"});
+    fs::remove(work.Slashed() + "set.c00");
     TAceHandle handle = Open(first);
     TAceEntryHeader header;
     ASSERT_EQ(ReadHeader(handle, header), 0);
     // Not extracted: the next header has to pass over the rest of the entry in the missing volume.
     EXPECT_EQ(ReadHeader(handle, header), ACE_PROCESS_CANCELLED);
-    EXPECT_EQ(recorder.volumes.back(), std::make_pair(work.slashed() + "set.c00", 0));
-    engine.api().CloseArchive(handle);
+    EXPECT_EQ(recorder.volumes.back(), std::make_pair(work.Slashed() + "set.c00", 0));
+    engine.Api().CloseArchive(handle);
 }
 
 TEST_F(EngineTest, MissingVolumeAnsweredWithRetryLooksAgain) {
-    std::string first = WriteSplitSet(work.slashed() + "set", {}, "big", {"first part, ", "second part"});
-    std::string moved = work.slashed() + "elsewhere";
-    fs::rename(work.slashed() + "set.c00", moved);
+    std::string first = WriteSplitSet(work.Slashed() + "set", {}, "big", {"first part, ", "second part"});
+    std::string moved = work.Slashed() + "elsewhere";
+    fs::rename(work.Slashed() + "set.c00", moved);
     recorder.onVolume = [&](const char* name, int mode) {
         if (mode == 0) fs::rename(moved, name); // the user brought the volume back
         return 1;
@@ -223,22 +225,23 @@ TEST_F(EngineTest, MissingVolumeAnsweredWithRetryLooksAgain) {
     ASSERT_EQ(ReadHeader(handle, header), 0);
     EXPECT_EQ(Process(handle), 0);
     EXPECT_EQ(ReadText(Out("big")), "first part, second part");
-    engine.api().CloseArchive(handle);
+    engine.Api().CloseArchive(handle);
 }
 
 TEST_F(EngineTest, DataCallbackStopCancelsAndLeavesNothingPartial) {
-    WriteArchive(work.slashed() + "set.ace",
-                 {StoredFile("done", "finished"), StoredFile("long", std::string(300000, 'z')), StoredFile("after", "a")});
+    WriteArchive(work.Slashed() + "set.ace",
+                 {StoredFile("done", "finished"), StoredFile("long", std::string(300000, 'z')),
+                  StoredFile("after", "a")});
     int reports = 0;
     recorder.onData = [&] { return ++reports == 3 ? 0 : 1; };
-    TAceHandle handle = Open(work.slashed() + "set.ace");
+    TAceHandle handle = Open(work.Slashed() + "set.ace");
     TAceEntryHeader header;
     ASSERT_EQ(ReadHeader(handle, header), 0);
     ASSERT_EQ(Process(handle), 0);
     ASSERT_EQ(ReadHeader(handle, header), 0);
     EXPECT_EQ(Process(handle), ACE_PROCESS_CANCELLED);
     EXPECT_EQ(Listing(), std::vector<std::string>{"done"});
-    engine.api().CloseArchive(handle);
+    engine.Api().CloseArchive(handle);
 }
 
 TEST_F(EngineTest, DamagedAndEncryptedEntriesFailAlone) {
@@ -246,30 +249,30 @@ TEST_F(EngineTest, DamagedAndEncryptedEntriesFailAlone) {
     damaged.crc32 ^= 1;
     FileBlock encrypted = StoredFile("secret", "12345678");
     encrypted.flags |= 0x4000;
-    WriteArchive(work.slashed() + "set.ace", {damaged, encrypted, StoredFile("fine", "ok")});
+    WriteArchive(work.Slashed() + "set.ace", {damaged, encrypted, StoredFile("fine", "ok")});
     // Without a password, as the installer runs it, an encrypted entry is reported as such.
-    TAceHandle handle = Open(work.slashed() + "set.ace");
+    TAceHandle handle = Open(work.Slashed() + "set.ace");
     TAceEntryHeader header;
     std::vector<int> codes;
     while (ReadHeader(handle, header) == 0) codes.push_back(Process(handle));
     EXPECT_EQ(codes, (std::vector<int>{ACE_PROCESS_CRC_ERROR, ACE_PROCESS_ENCRYPTED, 0}));
     EXPECT_EQ(Listing(), std::vector<std::string>{"fine"});
-    engine.api().CloseArchive(handle);
+    engine.Api().CloseArchive(handle);
 }
 
 TEST_F(EngineTest, EachProcessFileUsesThePasswordSetLast) {
-    WriteArchive(work.slashed() + "set.ace",
+    WriteArchive(work.Slashed() + "set.ace",
                  {EncryptedStoredFile("one", "first secret", "alpha"),
                   EncryptedStoredFile("two", "second", "beta"), EncryptedStoredFile("three", "third", "beta"),
                   EncryptedStoredFile("four", "fourth", "beta")});
-    TAceHandle handle = Open(work.slashed() + "set.ace");
+    TAceHandle handle = Open(work.Slashed() + "set.ace");
     TAceEntryHeader header;
     // A password per entry: the right one, a wrong one, the right one again, then none.
     const char* const passwords[] = {"alpha", "alpha", "beta", nullptr};
     std::vector<int> codes;
     for (const char* password : passwords) {
         ASSERT_EQ(ReadHeader(handle, header), 0);
-        ASSERT_EQ(engine.setPassword()(handle, password), 0);
+        ASSERT_EQ(engine.SetPassword()(handle, password), 0);
         codes.push_back(Process(handle));
     }
     EXPECT_EQ(codes, (std::vector<int>{0, ACE_PROCESS_CRC_ERROR, 0, ACE_PROCESS_ENCRYPTED}));
@@ -277,34 +280,34 @@ TEST_F(EngineTest, EachProcessFileUsesThePasswordSetLast) {
     EXPECT_EQ(Listing(), (std::vector<std::string>{"one", "three"}));
     EXPECT_EQ(ReadText(Out("one")), "first secret");
     EXPECT_EQ(ReadText(Out("three")), "third");
-    engine.api().CloseArchive(handle);
+    engine.Api().CloseArchive(handle);
 }
 
 TEST_F(EngineTest, RefusesBadHandlesAndConstants) {
-    WriteArchive(work.slashed() + "set.ace", {StoredFile("a", "abc")});
-    TAceHandle handle = Open(work.slashed() + "set.ace");
+    WriteArchive(work.Slashed() + "set.ace", {StoredFile("a", "abc")});
+    TAceHandle handle = Open(work.Slashed() + "set.ace");
     TAceEntryHeader header;
     ASSERT_EQ(ReadHeader(handle, header), 0);
-    EXPECT_EQ(engine.api().ProcessFile(handle, 1, destination.c_str()), ACE_PROCESS_WRONG_CONSTANT);
-    EXPECT_EQ(engine.api().ProcessFile(handle, 2, nullptr), ACE_PROCESS_WRONG_CONSTANT);
-    EXPECT_EQ(engine.api().ProcessFile(handle + 1000, 2, destination.c_str()), ACE_PROCESS_INVALID_HANDLE);
-    EXPECT_EQ(engine.api().ReadHeader(handle + 1000, &header), ACE_PROCESS_INVALID_HANDLE);
-    EXPECT_EQ(engine.setPassword()(handle + 1000, "x"), ACE_PROCESS_INVALID_HANDLE);
-    EXPECT_EQ(engine.api().CloseArchive(handle), 0);
-    EXPECT_EQ(engine.api().CloseArchive(handle), ACE_PROCESS_INVALID_HANDLE);
-    EXPECT_EQ(engine.api().ReadHeader(handle, &header), ACE_PROCESS_INVALID_HANDLE);
-    EXPECT_EQ(engine.api().CloseArchive(0), ACE_PROCESS_INVALID_HANDLE);
+    EXPECT_EQ(engine.Api().ProcessFile(handle, 1, destination.c_str()), ACE_PROCESS_WRONG_CONSTANT);
+    EXPECT_EQ(engine.Api().ProcessFile(handle, 2, nullptr), ACE_PROCESS_WRONG_CONSTANT);
+    EXPECT_EQ(engine.Api().ProcessFile(handle + 1000, 2, destination.c_str()), ACE_PROCESS_INVALID_HANDLE);
+    EXPECT_EQ(engine.Api().ReadHeader(handle + 1000, &header), ACE_PROCESS_INVALID_HANDLE);
+    EXPECT_EQ(engine.SetPassword()(handle + 1000, "x"), ACE_PROCESS_INVALID_HANDLE);
+    EXPECT_EQ(engine.Api().CloseArchive(handle), 0);
+    EXPECT_EQ(engine.Api().CloseArchive(handle), ACE_PROCESS_INVALID_HANDLE);
+    EXPECT_EQ(engine.Api().ReadHeader(handle, &header), ACE_PROCESS_INVALID_HANDLE);
+    EXPECT_EQ(engine.Api().CloseArchive(0), ACE_PROCESS_INVALID_HANDLE);
 }
 
 TEST_F(EngineTest, UnsafeNamesStayInsideTheDestination) {
-    WriteArchive(work.slashed() + "set.ace",
+    WriteArchive(work.Slashed() + "set.ace",
                  {StoredFile("..\\escape", "out"), StoredFile("/abs", "out"), StoredFile("in", "in")});
-    TAceHandle handle = Open(work.slashed() + "set.ace");
+    TAceHandle handle = Open(work.Slashed() + "set.ace");
     TAceEntryHeader header;
     std::vector<int> codes;
     while (ReadHeader(handle, header) == 0) codes.push_back(Process(handle));
-    engine.api().CloseArchive(handle);
-    EXPECT_FALSE(fs::exists(work.slashed() + "escape"));
+    engine.Api().CloseArchive(handle);
+    EXPECT_FALSE(fs::exists(work.Slashed() + "escape"));
     EXPECT_FALSE(fs::exists("/abs"));
     EXPECT_EQ(codes.back(), 0);
     EXPECT_NE(codes[0], 0);
@@ -313,15 +316,15 @@ TEST_F(EngineTest, UnsafeNamesStayInsideTheDestination) {
 
 TEST_F(EngineTest, LongNamesFillTheFieldWithoutTerminator) {
     std::string name(300, 'n');
-    WriteArchive(work.slashed() + "set.ace", {StoredFile(name, "x")});
-    TAceHandle handle = Open(work.slashed() + "set.ace");
+    WriteArchive(work.Slashed() + "set.ace", {StoredFile(name, "x")});
+    TAceHandle handle = Open(work.Slashed() + "set.ace");
     TAceEntryHeader header;
     std::memset(&header, 0x55, sizeof header);
     ASSERT_EQ(ReadHeader(handle, header), 0);
     EXPECT_EQ(std::string(header.EntryName, sizeof header.EntryName), name.substr(0, 260));
     EXPECT_EQ(int{header.EntrySize}, 1);
     for (unsigned char byte : header.Reserved2) EXPECT_EQ(byte, 0);
-    engine.api().CloseArchive(handle);
+    engine.Api().CloseArchive(handle);
 }
 
 } // namespace
@@ -340,17 +343,19 @@ std::string RunAndCapture(const std::string& command, int& exitCode) {
 }
 
 TEST_F(EngineTest, APlainCProgramDrivesTheEngine) {
-    std::string first = WriteSplitSet(work.slashed() + "set", {StoredFile("small", "tiny")}, "big",
+    std::string first = WriteSplitSet(work.Slashed() + "set", {StoredFile("small", "tiny")}, "big",
                                       {std::string(5000, 'a'), std::string(7, 'b')});
     int exitCode = -1;
-    std::string output = RunAndCapture(std::string(EXTERNAL_PROGRAM) + " '" + engine.path() + "' '" + first + "' '" +
-                                           destination + "'",
+    std::string output = RunAndCapture(std::string(EXTERNAL_PROGRAM) + " '" + engine.Path() + "' '" + first +
+                                           "' '" + destination + "'",
                                        exitCode);
     EXPECT_EQ(exitCode, 0) << output;
     EXPECT_EQ(output, "entry small size 4 result 0 data 4\n"
-                      "volume 1 " + work.slashed() + "set.c00\n"
-                      "entry big size 5007 result 0 data 5007\n"
-                      "end 128\n");
+                      "volume 1 " +
+                          work.Slashed() +
+                          "set.c00\n"
+                          "entry big size 5007 result 0 data 5007\n"
+                          "end 128\n");
     EXPECT_EQ(ReadText(Out("big")), std::string(5000, 'a') + "bbbbbbb");
 }
 

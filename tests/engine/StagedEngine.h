@@ -14,7 +14,7 @@
 class StagedEngine {
 public:
     StagedEngine() {
-        path_ = core::StageResource(directory_.slashed(), "ace", "ENGINE", "UNACE");
+        path_ = core::StageResource(directory_.Slashed(), "ace", "ENGINE", "UNACE");
         std::string error;
         engine_ = core::AceEngineLibrary::Load(path_, &error);
         if (!engine_) throw std::runtime_error("engine does not load: " + error);
@@ -24,9 +24,9 @@ public:
         setPassword_ = reinterpret_cast<TACESetPassword>(library_->Resolve("ACESetPassword"));
     }
 
-    const core::AceEntryPoints& api() const { return engine_->EntryPoints(); }
-    TACESetPassword setPassword() const { return setPassword_; }
-    const std::string& path() const { return path_; }
+    const core::AceEntryPoints& Api() const { return engine_->EntryPoints(); }
+    TACESetPassword SetPassword() const { return setPassword_; }
+    const std::string& Path() const { return path_; }
 
 private:
     ScratchDirectory directory_;

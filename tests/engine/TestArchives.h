@@ -47,7 +47,7 @@ inline std::string WriteSplitSet(const std::string& base, const std::vector<File
         if (i > 0) part.flags |= 0x1000;
         if (i + 1 < parts.size()) part.flags |= 0x2000;
         volume.Add(part);
-        WriteBytes(VolumeName(base, static_cast<int>(i)), volume.bytes());
+        WriteBytes(VolumeName(base, static_cast<int>(i)), volume.Bytes());
     }
     return VolumeName(base, 0);
 }
@@ -56,7 +56,7 @@ inline std::string WriteSplitSet(const std::string& base, const std::vector<File
 inline std::string WriteArchive(const std::string& path, const std::vector<FileBlock>& files) {
     ArchiveBuilder archive;
     for (const auto& file : files) archive.Add(file);
-    WriteBytes(path, archive.bytes());
+    WriteBytes(path, archive.Bytes());
     return path;
 }
 

@@ -55,9 +55,9 @@ class MkinstallerTest : public testing::Test {
 protected:
     ScratchDirectory work;
     fs::path release = fs::path(KUV_SOURCE_DIR) / "resources/release";
-    fs::path installer = work.path() / "installer";
-    fs::path tempDir = work.path() / "tmp";
-    fs::path home = work.path() / "home";
+    fs::path installer = work.Path() / "installer";
+    fs::path tempDir = work.Path() / "tmp";
+    fs::path home = work.Path() / "home";
 
     void SetUp() override {
         fs::create_directories(tempDir);
@@ -72,18 +72,18 @@ protected:
                        Quoted(program));
     }
     fs::path CopyRelease() {
-        fs::path copy = work.path() / "release";
+        fs::path copy = work.Path() / "release";
         fs::copy(release, copy);
         return copy;
     }
     // A set of the given number of volumes beside the installer, named as the demo's kuv.ini names it.
     std::vector<std::string> MakeArchiveBeside(unsigned volumes) {
-        kuv::ace::ArchiveWriter writer((work.path() / "kv.ace").string(), {.volumeCount = volumes});
+        kuv::ace::ArchiveWriter writer((work.Path() / "kv.ace").string(), {.volumeCount = volumes});
         for (unsigned i = 0; i < 4; ++i)
-            if (!writer.AddBytes("data" + std::to_string(i) + ".bin", Noise(volumes * 500, i)).ok())
+            if (!writer.AddBytes("data" + std::to_string(i) + ".bin", Noise(volumes * 500, i)).Ok())
                 throw std::runtime_error("cannot add to the archive");
-        if (!writer.Finish().ok()) throw std::runtime_error("cannot write the archive");
-        return writer.volumePaths();
+        if (!writer.Finish().Ok()) throw std::runtime_error("cannot write the archive");
+        return writer.VolumePaths();
     }
 };
 
@@ -136,12 +136,21 @@ TEST_F(MkinstallerTest, RefusesWhatDoesNotFit) {
         std::function<fs::path(fs::path&)> prepare; // returns the release folder, may change the base
         std::string message;
     };
-    fs::path big = work.path() / "big";
+    fs::path big = work.Path() / "big";
     std::vector<Case> cases = {
-        {"missing file", [&](fs::path&) { auto copy = CopyRelease(); fs::remove(copy / "KUV2.jpg"); return copy; },
-         "mkinstaller: missing file: " + (work.path() / "release/KUV2.jpg").string()},
-        {"missing base", [&](fs::path& base) { base = work.path() / "absent"; return release; },
-         "mkinstaller: missing file: " + (work.path() / "absent").string()},
+        {"missing file",
+         [&](fs::path&) {
+             auto copy = CopyRelease();
+             fs::remove(copy / "KUV2.jpg");
+             return copy;
+         },
+         "mkinstaller: missing file: " + (work.Path() / "release/KUV2.jpg").string()},
+        {"missing base",
+         [&](fs::path& base) {
+             base = work.Path() / "absent";
+             return release;
+         },
+         "mkinstaller: missing file: " + (work.Path() / "absent").string()},
         {"package over 1000000 bytes",
          [&](fs::path&) {
              auto copy = CopyRelease();
@@ -160,13 +169,17 @@ TEST_F(MkinstallerTest, RefusesWhatDoesNotFit) {
              return release;
          },
          "mkinstaller: the base executable is 10000000 bytes"},
-        {"base without the location texts", [&](fs::path& base) { base = release / "kuv.ini"; return release; },
+        {"base without the location texts",
+         [&](fs::path& base) {
+             base = release / "kuv.ini";
+             return release;
+         },
          "holds no PackageOffset text"},
     };
     // --force lets a release with findings through, never one of these.
     for (const std::string options : {"", "--force"}) {
         for (auto& c : cases) {
-            fs::remove_all(work.path() / "release");
+            fs::remove_all(work.Path() / "release");
             fs::path base = HOST_PROGRAM;
             fs::path from = c.prepare(base);
             Outcome made = Make(from, base, options);
@@ -182,7 +195,7 @@ TEST_F(MkinstallerTest, DemoReleasePassesTheCheckWithTheVolumesItsConfigurationC
     Outcome made = Make(release);
     ASSERT_EQ(made.status, 0) << made.output;
     EXPECT_EQ(made.output.substr(0, made.output.find('\n') + 1),
-              (work.path() / "kv.ace").string() + ": every entry of its 44 volumes tested\n");
+              (work.Path() / "kv.ace").string() + ": every entry of its 44 volumes tested\n");
     // Nothing else is said but the installer's size and where its package lies.
     EXPECT_EQ(std::count(made.output.begin(), made.output.end(), '\n'), 2) << made.output;
     EXPECT_TRUE(fs::exists(installer));
@@ -196,7 +209,7 @@ TEST_F(MkinstallerTest, RefusesADamagedReleaseWithALineForEachFinding) {
         // on how the archive's entries fall over its volumes.
         std::vector<std::string> findings;
     };
-    const fs::path copy = work.path() / "release";
+    const fs::path copy = work.Path() / "release";
     const std::string picture = FileText(release / "KUV1.jpg");
     const std::vector<std::size_t> scans = ScanStarts(picture);
     ASSERT_GE(scans.size(), 3u) << "the demo pictures are progressive";
@@ -206,7 +219,7 @@ TEST_F(MkinstallerTest, RefusesADamagedReleaseWithALineForEachFinding) {
                            std::vector<std::uint8_t>(picture.begin(), picture.begin() + length));
         };
     };
-    const std::string ace = (work.path() / "kv.ace").string();
+    const std::string ace = (work.Path() / "kv.ace").string();
     std::vector<Case> cases = {
         {"progressive picture cut inside its last scan's data",
          cutPicture((scans.back() + picture.size()) / 2),
@@ -250,11 +263,11 @@ TEST_F(MkinstallerTest, RefusesADamagedReleaseWithALineForEachFinding) {
          {ace + ": the set has 43 volumes, but kuv.ini's Number_Of_Zips is 44"}},
         {"volume missing from the set",
          [&](const fs::path&) { fs::remove(MakeArchiveBeside(44).at(30)); },
-         {(work.path() / "kv.c28").string() + ": missing volume: " + (work.path() / "kv.c29").string()}},
+         {(work.Path() / "kv.c28").string() + ": missing volume: " + (work.Path() / "kv.c29").string()}},
         {"volume with a damaged header",
          [&](const fs::path&) { FlipByte(MakeArchiveBeside(44).at(20), 16); },
-         {(work.path() / "kv.c19").string() + ": header check value mismatch in " +
-          (work.path() / "kv.c19").string()}},
+         {(work.Path() / "kv.c19").string() + ": header check value mismatch in " +
+          (work.Path() / "kv.c19").string()}},
         // The entry's check value tells the fault only where the entry ends, maybe a volume later.
         {"volume with damaged data",
          [&](const fs::path&) { FlipByte(MakeArchiveBeside(44).at(20), -10); },
@@ -263,7 +276,7 @@ TEST_F(MkinstallerTest, RefusesADamagedReleaseWithALineForEachFinding) {
     for (auto& c : cases) {
         fs::remove_all(copy);
         std::vector<fs::path> volumes;
-        for (const auto& entry : fs::directory_iterator(work.path()))
+        for (const auto& entry : fs::directory_iterator(work.Path()))
             if (entry.path().stem() == "kv") volumes.push_back(entry.path());
         for (const fs::path& volume : volumes) fs::remove(volume);
         c.damage(CopyRelease());

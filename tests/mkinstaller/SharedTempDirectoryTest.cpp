@@ -35,10 +35,10 @@ std::string LineStartingWith(const std::string& output, const std::string& start
 class SharedTempDirectoryTest : public testing::Test {
 protected:
     ScratchDirectory work;
-    fs::path installer = work.path() / "installer";
-    fs::path shared = work.path() / "tmp";
-    fs::path home = work.path() / "home";
-    fs::path victim = work.path() / "victim.txt";
+    fs::path installer = work.Path() / "installer";
+    fs::path shared = work.Path() / "tmp";
+    fs::path home = work.Path() / "home";
+    fs::path victim = work.Path() / "victim.txt";
 
     void SetUp() override {
         fs::create_directories(shared);
@@ -81,7 +81,7 @@ TEST_F(SharedTempDirectoryTest, FilesAndLinksPlantedUnderTheInstallersNamesAreLe
 }
 
 TEST_F(SharedTempDirectoryTest, TwoInstallersAtOnceEachHaveTheirOwnFolder) {
-    const fs::path closeRequest = work.path() / "close";
+    const fs::path closeRequest = work.Path() / "close";
     std::FILE* first = ::popen((Command(" --hold " + Quoted(closeRequest)) + " 2>&1").c_str(), "r");
     std::FILE* second = ::popen((Command(" --hold " + Quoted(closeRequest)) + " 2>&1").c_str(), "r");
     ASSERT_TRUE(first != nullptr && second != nullptr);

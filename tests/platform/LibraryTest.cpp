@@ -29,7 +29,7 @@ int CallAnswer(const platform::Library& library) {
 
 TEST(Library, LoadsStagedFileResolvesByNameAndUnloads) {
     ScratchDirectory dir;
-    std::string path = StageSample(dir.slashed());
+    std::string path = StageSample(dir.Slashed());
     std::string error;
     auto library = platform::Library::Load(path, &error);
     ASSERT_TRUE(library) << error;
@@ -42,7 +42,7 @@ TEST(Library, LoadsStagedFileResolvesByNameAndUnloads) {
 
 TEST(Library, LoadsFromMemoryCopy) {
     ScratchDirectory dir;
-    std::string path = StageSample(dir.slashed());
+    std::string path = StageSample(dir.Slashed());
     std::string error;
     auto library = platform::Library::LoadFromMemoryCopy(path, &error);
     ASSERT_TRUE(library) << error;
@@ -52,10 +52,10 @@ TEST(Library, LoadsFromMemoryCopy) {
 TEST(Library, RefusesMissingAndDamagedFiles) {
     ScratchDirectory dir;
     std::string error;
-    EXPECT_FALSE(platform::Library::Load(dir.slashed() + "absent.TMP", &error));
+    EXPECT_FALSE(platform::Library::Load(dir.Slashed() + "absent.TMP", &error));
     EXPECT_NE(error.find("absent.TMP"), std::string::npos) << error;
 
-    std::string damaged = platform::CreateTempFile(dir.slashed(), "ace");
+    std::string damaged = platform::CreateTempFile(dir.Slashed(), "ace");
     const char text[] = "this is not a shared library";
     platform::WriteWholeFile(damaged, std::as_bytes(std::span(text)));
     error.clear();
@@ -71,7 +71,7 @@ public:
     ~Mount() {
         if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
     }
-    bool mounted() const { return mounted_; }
+    bool Mounted() const { return mounted_; }
 
 private:
     std::string where_;
@@ -81,9 +81,9 @@ private:
 TEST(Library, LoadsFromNoexecTempDirectory) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a noexec tmpfs needs root; test skipped";
     ScratchDirectory dir;
-    Mount noexec(dir.path().string(), "size=8m");
-    if (!noexec.mounted()) GTEST_SKIP() << "cannot mount tmpfs here; test skipped";
-    std::string path = StageSample(dir.slashed());
+    Mount noexec(dir.Path().string(), "size=8m");
+    if (!noexec.Mounted()) GTEST_SKIP() << "cannot mount tmpfs here; test skipped";
+    std::string path = StageSample(dir.Slashed());
     std::string error;
     auto library = platform::Library::Load(path, &error);
     ASSERT_TRUE(library) << error;

@@ -14,9 +14,9 @@ namespace {
 
 TEST(TempFile, CreatesEmptyPrivateFileNamedFromPrefix) {
     ScratchDirectory dir;
-    std::string path = platform::CreateTempFile(dir.slashed(), "ace");
-    ASSERT_EQ(path.rfind(dir.slashed(), 0), 0u) << path;
-    std::string name = path.substr(dir.slashed().size());
+    std::string path = platform::CreateTempFile(dir.Slashed(), "ace");
+    ASSERT_EQ(path.rfind(dir.Slashed(), 0), 0u) << path;
+    std::string name = path.substr(dir.Slashed().size());
     EXPECT_TRUE(std::regex_match(name, std::regex("ace[0-9A-F]{1,8}\\.TMP"))) << name;
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
@@ -29,12 +29,12 @@ TEST(TempFile, EveryCallMakesAFreshFileBesideEarlierOnes) {
     ScratchDirectory dir;
     std::set<std::string> names;
     for (int i = 0; i < 64; ++i) {
-        std::string path = platform::CreateTempFile(dir.slashed(), i % 2 ? "bas" : "set");
+        std::string path = platform::CreateTempFile(dir.Slashed(), i % 2 ? "bas" : "set");
         EXPECT_TRUE(names.insert(path).second) << "reused " << path;
         std::ofstream(path) << "content of an earlier run";
     }
     std::size_t onDisk = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         EXPECT_EQ(std::filesystem::file_size(entry.path()), 25u) << "an earlier file was truncated";
         ++onDisk;
     }
@@ -43,7 +43,7 @@ TEST(TempFile, EveryCallMakesAFreshFileBesideEarlierOnes) {
 
 TEST(TempFile, MissingDirectoryThrows) {
     ScratchDirectory dir;
-    EXPECT_THROW(platform::CreateTempFile(dir.slashed() + "absent/", "ace"), std::system_error);
+    EXPECT_THROW(platform::CreateTempFile(dir.Slashed() + "absent/", "ace"), std::system_error);
 }
 
 } // namespace

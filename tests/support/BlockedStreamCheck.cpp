@@ -227,14 +227,14 @@ std::vector<PackedEntry> ReadEntries(const std::string& first, std::vector<std::
             const std::span<const uint8_t> head = std::span(volume).subspan(at + 4, headSize);
             const BlockHeader block = ParseBlockHeader(head);
             at += 4 + headSize;
-            if (block.type == BlockType::File32 || block.type == BlockType::File64) {
+            if (block.type == block_type::File32 || block.type == block_type::File64) {
                 const FileHeader file = ParseFileHeader(head);
                 const auto data = std::span(volume).subspan(at, static_cast<size_t>(file.packedSize));
-                if ((file.flags & FileFlag::ContinuedFromPrevious) != 0 && !entries.empty())
+                if ((file.flags & file_flag::ContinuedFromPrevious) != 0 && !entries.empty())
                     entries.back().packed.insert(entries.back().packed.end(), data.begin(), data.end());
                 else
                     entries.push_back({file, {data.begin(), data.end()}});
-                continues = (file.flags & FileFlag::ContinuesInNext) != 0;
+                continues = (file.flags & file_flag::ContinuesInNext) != 0;
             } else {
                 continues = false;
             }
@@ -276,13 +276,13 @@ BlockedArchiveReport CheckBlockedArchive(const std::string& path) {
     const size_t mainSize = first[2] | first[3] << 8;
     const bool solid =
         (ParseBlockHeader(std::span(first).subspan(4, std::min(mainSize, first.size() - 4))).flags &
-         MainFlag::Solid) != 0;
+         main_flag::Solid) != 0;
     auto window = std::make_unique<Window>();
     for (const PackedEntry& entry : ReadEntries(path, report.faults)) {
         const FileHeader& header = entry.header;
         if (header.originalSize == 0) continue;
         if (!solid) window = std::make_unique<Window>();
-        window->Reserve(header.dictionaryBits());
+        window->Reserve(header.DictionaryBits());
         MemoryByteSource source(entry.packed);
         if (header.compressionType == static_cast<uint8_t>(CompressionType::Blocked)) {
             const BlockedStreamReport stream = CheckBlockedStream(source, *window, header.originalSize);

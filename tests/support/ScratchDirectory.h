@@ -21,9 +21,9 @@ public:
         std::filesystem::remove_all(path_, ignored);
     }
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& Path() const { return path_; }
     // The directory as text, ending in '/'.
-    std::string slashed() const { return path_.string() + "/"; }
+    std::string Slashed() const { return path_.string() + "/"; }
 
 private:
     std::filesystem::path path_;

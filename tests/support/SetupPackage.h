@@ -21,9 +21,9 @@ inline std::vector<std::uint8_t> MakeSetupPackage(const std::filesystem::path& s
     kuv::ace::ArchiveWriter writer(spool.string(), options);
     for (const auto& [name, content] : entries) {
         std::vector<std::uint8_t> bytes(content.begin(), content.end());
-        if (!writer.AddBytes(name, bytes).ok()) throw std::runtime_error("cannot add " + name);
+        if (!writer.AddBytes(name, bytes).Ok()) throw std::runtime_error("cannot add " + name);
     }
-    if (!writer.Finish().ok()) throw std::runtime_error("cannot write the package");
+    if (!writer.Finish().Ok()) throw std::runtime_error("cannot write the package");
     std::ifstream in(spool, std::ios::binary);
     std::vector<std::uint8_t> package(std::istreambuf_iterator<char>(in), {});
     std::filesystem::remove(spool);

@@ -1,9 +1,12 @@
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "layers/ButtonLayer.h"
 #include "layers/ImageLayer.h"
 #include "toolkit/base/Timer.h"
+#include "toolkit/canvas/IconImage.h"
 #include "toolkit/widgets/AHMFolderLookup.h"
 #include "toolkit/widgets/AHMFormSlide.h"
 #include "toolkit/widgets/AHMGauge.h"
@@ -82,6 +85,21 @@ TEST_F(MainWindowTest, WindowSettingsAndControlTreeAreAsStored) {
     TRegion wizard(TRect{244, 200, 478, 386});
     wizard.Exclude(*Main->Main2->Shape());
     EXPECT_TRUE(wizard.IsEmpty());
+}
+
+TEST_F(MainWindowTest, WindowShowsTheApplicationIconFromStartUp) {
+    CopySlidePictures();
+    StartInstaller();
+    const THeadlessWindow* window = Headless->WindowOf(*Main);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->Icon);
+    // The larger of the icon's two pictures, as the resource file holds it.
+    std::ifstream in(std::string(KUV_SOURCE_DIR) + "/resources/skin/MAINICON.ico", std::ios::binary);
+    const auto expected = DecodeIcon(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(window->Icon->Width, 32);
+    EXPECT_EQ(window->Icon->Height, 32);
+    EXPECT_EQ(window->Icon->Rgba, expected->Rgba);
 }
 
 TEST_F(MainWindowTest, WizardPagesFollowTheButtonsAndInstallChangesNothingInsideTheWizard) {

@@ -126,7 +126,7 @@ Result ParseArguments(const CommandDescription& command, std::span<char* const> 
     int value;
     while ((value = getopt_long(argc, argv.data(), letters.c_str(), longOptions.data(), nullptr)) != -1) {
         if (value == 1) {
-            if (Result result = handle(nullptr, optarg); !result.ok()) return result;
+            if (Result result = handle(nullptr, optarg); !result.Ok()) return result;
             continue;
         }
         if (value == '?') {
@@ -144,11 +144,11 @@ Result ParseArguments(const CommandDescription& command, std::span<char* const> 
             outcome = ParseOutcome::HelpShown;
             return Result::Success();
         }
-        if (Result result = handle(option, option->valueName ? optarg : nullptr); !result.ok()) return result;
+        if (Result result = handle(option, option->valueName ? optarg : nullptr); !result.Ok()) return result;
     }
     // What follows "--" is operands only.
     for (int i = optind; i < argc; ++i)
-        if (Result result = handle(nullptr, argv[i]); !result.ok()) return result;
+        if (Result result = handle(nullptr, argv[i]); !result.Ok()) return result;
     return Result::Success();
 }
 

@@ -128,7 +128,7 @@ Result Parse(std::span<char* const> arguments, CreateCommand& command, ParseOutc
             return Result::Success();
         },
         outcome);
-    if (result.ok() && outcome == ParseOutcome::Run && (command.archive.empty() || command.inputs.empty()))
+    if (result.Ok() && outcome == ParseOutcome::Run && (command.archive.empty() || command.inputs.empty()))
         return UsageError("c needs an archive and at least one file or directory");
     return result;
 }
@@ -174,8 +174,8 @@ int Create(std::span<char* const> arguments) {
     CreateCommand command;
     ParseOutcome outcome;
     Result result = Parse(arguments, command, outcome);
-    if (result.ok() && outcome == ParseOutcome::HelpShown) return Success;
-    if (!result.ok()) {
+    if (result.Ok() && outcome == ParseOutcome::HelpShown) return Success;
+    if (!result.Ok()) {
         Report(result);
         if (result.code == ErrorCode::BadUsage) PrintUsage(FindCommand("c"));
         return ExitCodeFor(result.code);
@@ -189,21 +189,21 @@ int Create(std::span<char* const> arguments) {
     for (const Input& input : command.inputs) {
         std::string name;
         result = EntryName(input, name);
-        if (!result.ok()) break;
+        if (!result.Ok()) break;
         const std::filesystem::path source = input.base / input.path;
         std::error_code error;
         if (std::filesystem::is_directory(source, error))
             result = writer.AddTree(source, name);
         else
             result = writer.AddFile(source, name);
-        if (!result.ok()) break;
+        if (!result.Ok()) break;
     }
-    if (result.ok()) result = writer.Finish();
-    if (!result.ok()) {
+    if (result.Ok()) result = writer.Finish();
+    if (!result.Ok()) {
         Report(result);
         return ExitCodeFor(result.code);
     }
-    for (const std::string& path : writer.volumePaths()) std::printf("wrote %s\n", path.c_str());
+    for (const std::string& path : writer.VolumePaths()) std::printf("wrote %s\n", path.c_str());
     return Success;
 }
 

@@ -81,7 +81,7 @@ std::string Crc(uint32_t crc) {
 }
 
 std::vector<std::string> ArchiveFlags(const ArchiveInfo& info) {
-    using namespace ace::MainFlag;
+    using namespace ace::main_flag;
     std::vector<std::string> flags;
     if (info.IsSolid()) flags.push_back("solid");
     if (info.IsMultiVolume()) flags.push_back("multi-volume");
@@ -93,7 +93,7 @@ std::vector<std::string> ArchiveFlags(const ArchiveInfo& info) {
 
 std::vector<std::string> EntryFlags(const EntryInfo& entry) {
     std::vector<std::string> flags;
-    if (entry.flags & ace::FileFlag::Solid) flags.push_back("solid");
+    if (entry.flags & ace::file_flag::Solid) flags.push_back("solid");
     if (entry.IsEncrypted()) flags.push_back("encrypted");
     if (entry.lastVolume > entry.firstVolume)
         flags.push_back("split over volumes " + std::to_string(entry.firstVolume) + "-" +
@@ -228,9 +228,9 @@ public:
         archive["created"] = Time(info.main.timeCreated);
         archive["solid"] = info.IsSolid();
         archive["multi_volume"] = info.IsMultiVolume();
-        archive["self_extracting"] = (info.main.flags & ace::MainFlag::SelfExtracting) != 0;
-        archive["locked"] = (info.main.flags & ace::MainFlag::Locked) != 0;
-        archive["recovery_record"] = (info.main.flags & ace::MainFlag::RecoveryRecord) != 0;
+        archive["self_extracting"] = (info.main.flags & ace::main_flag::SelfExtracting) != 0;
+        archive["locked"] = (info.main.flags & ace::main_flag::Locked) != 0;
+        archive["recovery_record"] = (info.main.flags & ace::main_flag::RecoveryRecord) != 0;
         archive["av"] = info.main.avString.empty() ? Json() : Json(ToUtf8(info.main.avString));
         archive["comment"] = Comment(info.main.comment, "the archive");
         document_["entries"] = Json::array();
@@ -250,7 +250,7 @@ public:
         item["attributes"] = entry.attributes;
         item["directory"] = entry.IsDirectory();
         item["version_needed"] = VersionNeeded(entry);
-        item["solid"] = (entry.flags & ace::FileFlag::Solid) != 0;
+        item["solid"] = (entry.flags & ace::file_flag::Solid) != 0;
         item["encrypted"] = entry.IsEncrypted();
         item["split"] = entry.lastVolume > entry.firstVolume;
         item["first_volume"] = entry.firstVolume;
@@ -298,20 +298,20 @@ std::unique_ptr<ListingPrinter> MakePrinter(ListStyle style) {
 int ListArchive(const std::string& path, ListStyle style) {
     std::unique_ptr<ace::Archive> archive;
     const Result opened = ace::Archive::Open(path, archive);
-    if (!opened.ok()) {
+    if (!opened.Ok()) {
         Report(opened);
         return ExitCodeFor(opened.code);
     }
     const std::unique_ptr<ListingPrinter> printer = MakePrinter(style);
-    printer->Archive(path, archive->info());
+    printer->Archive(path, archive->Info());
     Totals totals;
     EntryInfo entry;
     Result result;
-    while ((result = archive->ReadHeader(entry)).ok()) {
+    while ((result = archive->ReadHeader(entry)).Ok()) {
         // Listing needs no decoding; passing over the data reads every part's packed size.
         result = archive->Skip(ace::SkipMode::PassOver);
-        if (!result.ok()) break;
-        const EntryInfo& full = archive->entry();
+        if (!result.Ok()) break;
+        const EntryInfo& full = archive->Entry();
         printer->Entry(full);
         ++totals.entries;
         totals.size += full.size;
@@ -355,9 +355,9 @@ int List(std::span<char* const> arguments) {
             return Result::Success();
         },
         outcome);
-    if (parsed.ok() && outcome == ParseOutcome::HelpShown) return Success;
-    if (!parsed.ok() || operands.size() != 1) {
-        if (!parsed.ok()) Report(parsed);
+    if (parsed.Ok() && outcome == ParseOutcome::HelpShown) return Success;
+    if (!parsed.Ok() || operands.size() != 1) {
+        if (!parsed.Ok()) Report(parsed);
         PrintUsage(&command);
         return BadUsage;
     }

@@ -102,7 +102,7 @@ Result Password::ReadFile(const char* path) {
     ace::Wipe(password_);
     password_.clear();
     const Result read = ReadPasswordFile(path, password_);
-    known_ = read.ok();
+    known_ = read.Ok();
     return read;
 }
 

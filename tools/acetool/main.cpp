@@ -65,16 +65,16 @@ int Process(Archive& archive, Progress& progress, Extractor* extractor, kuv::ace
     bool endReported = false; // the failure that ends the archive was reported with its entry
     EntryInfo entry;
     Result result;
-    while ((result = archive.ReadHeader(entry)).ok()) {
+    while ((result = archive.ReadHeader(entry)).Ok()) {
         password.Supply(archive, entry, archivePath);
         progress.Begin(entry);
         const Result done = extractor ? extractor->Extract(archive) : archive.Test();
         progress.End();
         ++count;
-        if (done.ok()) {
+        if (done.Ok()) {
             if (extractor)
                 std::printf("extracted %s\n",
-                            extractor->lastPath().empty() ? "." : extractor->lastPath().c_str());
+                            extractor->LastPath().empty() ? "." : extractor->LastPath().c_str());
             else
                 std::printf("ok %s\n", entry.name.c_str());
             continue;
@@ -117,14 +117,14 @@ int Decode(const CommandDescription& command, std::span<char* const> arguments) 
             return Result::Success();
         },
         outcome);
-    if (parsed.ok() && outcome == ParseOutcome::HelpShown) return Success;
-    if (!passwordFile.ok()) {
+    if (parsed.Ok() && outcome == ParseOutcome::HelpShown) return Success;
+    if (!passwordFile.Ok()) {
         Report(passwordFile);
         return ExitCodeFor(passwordFile.code);
     }
     const size_t mostOperands = command.name == std::string_view("x") ? 2 : 1;
-    if (!parsed.ok() || operands.empty() || operands.size() > mostOperands) {
-        if (!parsed.ok()) Report(parsed);
+    if (!parsed.Ok() || operands.empty() || operands.size() > mostOperands) {
+        if (!parsed.Ok()) Report(parsed);
         PrintUsage(&command);
         return BadUsage;
     }
@@ -132,7 +132,7 @@ int Decode(const CommandDescription& command, std::span<char* const> arguments) 
     Progress progress;
     std::unique_ptr<Archive> archive;
     const Result opened = Archive::Open(operands[0], archive, &progress);
-    if (!opened.ok()) {
+    if (!opened.Ok()) {
         Report(opened);
         return ExitCodeFor(opened.code);
     }
@@ -140,7 +140,7 @@ int Decode(const CommandDescription& command, std::span<char* const> arguments) 
     if (command.name == std::string_view("t")) return Process(*archive, progress, nullptr, password, archivePath);
     std::unique_ptr<Extractor> extractor;
     const Result ready = Extractor::Open(operands.size() == 2 ? operands[1] : ".", extractor);
-    if (!ready.ok()) {
+    if (!ready.Ok()) {
         Report(ready);
         return ExitCodeFor(ready.code);
     }

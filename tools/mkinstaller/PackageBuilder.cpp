@@ -72,11 +72,12 @@ std::vector<std::uint8_t> BuildSetupPackage(const fs::path& releaseFolder) {
     kuv::ace::ArchiveWriter writer(spool.string(), options);
     for (const char* entry : PackageEntries) {
         kuv::ace::Result added = writer.AddFile(releaseFolder / entry, entry);
-        if (!added.ok()) throw BuildError("cannot pack " + (releaseFolder / entry).string() + ": " + added.message);
+        if (!added.Ok())
+            throw BuildError("cannot pack " + (releaseFolder / entry).string() + ": " + added.message);
     }
     kuv::ace::Result finished = writer.Finish();
-    if (!finished.ok()) throw BuildError("cannot write the setup package: " + finished.message);
-    if (writer.volumePaths().size() != 1) throw BuildError("the setup package did not fit in one volume");
+    if (!finished.Ok()) throw BuildError("cannot write the setup package: " + finished.message);
+    if (writer.VolumePaths().size() != 1) throw BuildError("the setup package did not fit in one volume");
     return ReadFile(spool);
 }
 

@@ -89,18 +89,18 @@ void CheckArchive(const fs::path& firstVolume, std::optional<std::int32_t> volum
     using namespace kuv::ace;
     std::unique_ptr<Archive> archive;
     Result result = Archive::Open(firstVolume.string(), archive);
-    if (!result.ok()) {
+    if (!result.Ok()) {
         findings.push_back(Finding(firstVolume, result.message));
         return;
     }
     EntryInfo entry;
-    while ((result = archive->ReadHeader(entry)).ok() && (result = archive->Test()).ok()) {
+    while ((result = archive->ReadHeader(entry)).Ok() && (result = archive->Test()).Ok()) {
     }
     if (result.code != ErrorCode::EndOfArchive) {
-        findings.push_back(Finding(archive->volumePath(), result.message));
+        findings.push_back(Finding(archive->VolumePath(), result.message));
         return;
     }
-    const unsigned volumes = archive->volumeIndex() + 1;
+    const unsigned volumes = archive->VolumeIndex() + 1;
     check.archiveNote = firstVolume.string() + ": every entry of its " + std::to_string(volumes) + " volume" +
                         (volumes == 1 ? "" : "s") + " tested";
     if (volumeTotal && volumes != static_cast<unsigned>(*volumeTotal))

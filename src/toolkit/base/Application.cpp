@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "platform/Resources.h"
 #include "toolkit/base/Form.h"
 #include "toolkit/base/MouseDispatcher.h"
 #include "toolkit/base/TimerQueue.h"
@@ -30,11 +31,17 @@ public:
     std::optional<std::string> BrowseForFolder(const std::string&) override { return std::nullopt; }
 };
 
+std::optional<TIconImage> ProgramIcon() {
+    const auto bytes = platform::FindResource("ICON", "MAINICON");
+    if (!bytes) return std::nullopt;
+    return DecodeIcon({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()});
+}
+
 } // namespace
 
 TApplication::TApplication(std::unique_ptr<TBackend> backend)
     : TComponent(nullptr), FBackend(std::move(backend)), FDialogs(std::make_unique<TStreamDialogs>()),
-      FMouse(std::make_unique<TMouseDispatcher>()) {
+      FMouse(std::make_unique<TMouseDispatcher>()), FIcon(ProgramIcon()) {
     if (Application) throw Exception("Only one application may exist at a time");
     Application = this;
     FScreen = std::make_unique<TScreen>(*FBackend);

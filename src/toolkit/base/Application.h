@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
     void SetDialogs(std::unique_ptr<TDialogs> dialogs) { FDialogs = std::move(dialogs); }
 
     TBackend& Backend() { return *FBackend; }
+    // The program's icon, read from its resource ICON/MAINICON; every form's window shows it.
+    // Empty when the program carries none or it cannot be read.
+    const std::optional<TIconImage>& Icon() const { return FIcon; }
     std::uint64_t NowMs() const { return FBackend->NowMs(); }
 
     // ---- used by forms and controls
@@ -109,6 +113,7 @@ private:
     std::unique_ptr<TScreen> FScreen;
     std::unique_ptr<TDialogs> FDialogs;
     std::unique_ptr<TMouseDispatcher> FMouse;
+    std::optional<TIconImage> FIcon;
     std::vector<TForm*> FForms;
     std::vector<TForm*> FModalStack;
     std::vector<TForm*> FReleased;

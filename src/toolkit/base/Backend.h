@@ -10,6 +10,7 @@
 #include "toolkit/base/Event.h"
 #include "toolkit/canvas/DibSection.h"
 #include "toolkit/canvas/Geometry.h"
+#include "toolkit/canvas/IconImage.h"
 #include "toolkit/canvas/Region.h"
 
 namespace toolkit {
@@ -45,6 +46,8 @@ class TNativeWindow {
 public:
     virtual ~TNativeWindow() = default;
     virtual void SetCaption(const std::string& caption) = 0;
+    // The picture the taskbar and the window switcher show for the window.
+    virtual void SetIcon(const TIconImage& icon) = 0;
     // Position of the client area on the screen and its size.
     virtual void SetBounds(const TRect& screenRect) = 0;
     virtual void SetVisible(bool visible) = 0;

@@ -158,6 +158,7 @@ void TForm::CreateNativeWindow() {
     if (FWindow || !IsTopLevel() || !Application) return;
     FWindow = Application->Backend().CreateWindow(*this);
     FWindow->SetCaption(Caption());
+    if (Application->Icon()) FWindow->SetIcon(*Application->Icon());
     FWindow->SetShape(Shape());
     FWindow->SetBounds(BoundsRect());
     Invalidate();

@@ -15,6 +15,7 @@ class TApplication;
 // What a headless window shows and was asked to do.
 struct THeadlessWindow : TNativeWindow {
     std::string Caption;
+    std::optional<TIconImage> Icon;
     TRect Bounds;
     bool Visible = false;
     std::optional<TRegion> WindowShape;
@@ -23,6 +24,7 @@ struct THeadlessWindow : TNativeWindow {
     int UserMoves = 0;
 
     void SetCaption(const std::string& caption) override { Caption = caption; }
+    void SetIcon(const TIconImage& icon) override { Icon = icon; }
     void SetBounds(const TRect& screenRect) override { Bounds = screenRect; }
     void SetVisible(bool visible) override { Visible = visible; }
     void SetShape(const std::optional<TRegion>& shape) override { WindowShape = shape; }

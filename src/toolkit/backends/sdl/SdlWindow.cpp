@@ -77,7 +77,18 @@ void TSdlWindow::Make() {
     if (!FWindow) FWindow = SDL_CreateWindow(FCaption.c_str(), FBounds.Left, FBounds.Top, width, height, flags);
     if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
     FBackend.Attach(SDL_GetWindowID(FWindow), this);
+    ApplyIcon();
     if (FShaped) ApplyShape();
+}
+
+void TSdlWindow::ApplyIcon() {
+    if (!FWindow || !FIcon) return;
+    // SDL copies the pixels into the window's icon property, so the surface may go at once.
+    TSurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(FIcon->Rgba.data(), FIcon->Width, FIcon->Height, 32,
+                                                           4 * FIcon->Width, SDL_PIXELFORMAT_RGBA32),
+                        &SDL_FreeSurface);
+    // A window without its icon still works: the window manager shows its default one.
+    if (surface) SDL_SetWindowIcon(FWindow, surface.get());
 }
 
 void TSdlWindow::ApplyShape() {
@@ -105,6 +116,11 @@ void TSdlWindow::ApplyShape() {
 void TSdlWindow::SetCaption(const std::string& caption) {
     FCaption = caption;
     if (FWindow) SDL_SetWindowTitle(FWindow, caption.c_str());
+}
+
+void TSdlWindow::SetIcon(const TIconImage& icon) {
+    FIcon = icon;
+    ApplyIcon();
 }
 
 void TSdlWindow::SetBounds(const TRect& screenRect) {

@@ -19,6 +19,7 @@ public:
     TForm& Form() const { return FForm; }
 
     void SetCaption(const std::string& caption) override;
+    void SetIcon(const TIconImage& icon) override;
     void SetBounds(const TRect& screenRect) override;
     void SetVisible(bool visible) override;
     void SetShape(const std::optional<TRegion>& shape) override;
@@ -29,12 +30,14 @@ private:
     void Make();
     void Destroy();
     void ApplyShape();
+    void ApplyIcon();
 
     TSdlBackend& FBackend;
     TForm& FForm;
     SDL_Window* FWindow = nullptr;
     bool FShaped = false;
     std::string FCaption;
+    std::optional<TIconImage> FIcon;
     TRect FBounds;
     bool FVisible = false;
     std::optional<TRegion> FShape;
