@@ -1,6 +1,6 @@
 // Archives written by ArchiveWriter: exact header bytes against the format's tables, and round
 // trips through the reader for the shapes the installer and its fixtures need.
-#include "ace/ArchiveWriter.h"
+#include "ace-write/ArchiveWriter.h"
 #include "ace/Archive.h"
 #include "ace/Crc32.h"
 #include "support/BlockedStreamCheck.h"

@@ -2,7 +2,7 @@
 // no partial file and never damage an existing one.
 #include "ArchiveBuilder.h"
 
-#include "ace/Extractor.h"
+#include "ace-extract/Extractor.h"
 
 #include <gtest/gtest.h>
 

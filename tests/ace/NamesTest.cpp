@@ -1,5 +1,5 @@
 // Entry names resolved into the destination, and the names of the volumes of a set.
-#include "ace/EntryPath.h"
+#include "ace-extract/EntryPath.h"
 #include "ace/VolumeNames.h"
 
 #include <gtest/gtest.h>

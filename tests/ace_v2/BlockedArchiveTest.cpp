@@ -2,8 +2,8 @@
 // Archive: the window carries across stored and blocked entries and across volumes.
 #include "BlockedContent.h"
 
+#include "ace-write/ArchiveWriter.h"
 #include "ace/Archive.h"
-#include "ace/ArchiveWriter.h"
 #include "support/BlockedStreamCheck.h"
 
 #include <gtest/gtest.h>

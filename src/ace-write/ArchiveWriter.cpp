@@ -1,4 +1,4 @@
-#include "ace/ArchiveWriter.h"
+#include "ace-write/ArchiveWriter.h"
 
 #include "platform/StdioFile.h"
 

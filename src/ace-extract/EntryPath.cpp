@@ -1,4 +1,4 @@
-#include "ace/EntryPath.h"
+#include "ace-extract/EntryPath.h"
 
 #include <cctype>
 

@@ -1,7 +1,7 @@
-#include "ace/Extractor.h"
+#include "ace-extract/Extractor.h"
 
+#include "ace-extract/EntryPath.h"
 #include "ace/DosTime.h"
-#include "ace/EntryPath.h"
 #include "platform/FileDescriptor.h"
 
 #include <cerrno>
