@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "toolkit/base/Exception.h"
-#include "toolkit/base/Stream.h"
+#include "toolkit/classes/Exception.h"
+#include "toolkit/classes/Stream.h"
 #include "ui/UPlasmaEd.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/base/ClassRegistry.h"
-#include "toolkit/base/Filer.h"
 #include "toolkit/base/Form.h"
-#include "toolkit/base/PropertyTable.h"
-#include "toolkit/base/Stream.h"
 #include "toolkit/base/Timer.h"
+#include "toolkit/classes/ClassRegistry.h"
+#include "toolkit/classes/Filer.h"
+#include "toolkit/classes/PropertyTable.h"
+#include "toolkit/classes/Stream.h"
 
 namespace toolkit::testing {
 

@@ -5,10 +5,10 @@
 
 #include "DescriptionClasses.h"
 #include "ToolkitFixture.h"
-#include "toolkit/base/Description.h"
-#include "toolkit/base/DescriptionReader.h"
-#include "toolkit/base/DescriptionWriter.h"
 #include "toolkit/base/FormDescriptions.h"
+#include "toolkit/classes/Description.h"
+#include "toolkit/classes/DescriptionReader.h"
+#include "toolkit/classes/DescriptionWriter.h"
 
 namespace toolkit::testing {
 namespace {

@@ -2,7 +2,7 @@
 #include <map>
 
 #include "WidgetFixture.h"
-#include "toolkit/base/DescriptionReader.h"
+#include "toolkit/classes/DescriptionReader.h"
 #include "toolkit/widgets/AHMFormSlide.h"
 
 namespace toolkit::testing {

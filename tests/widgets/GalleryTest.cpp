@@ -2,8 +2,8 @@
 
 #include "WidgetFixture.h"
 #include "toolkit/backends/headless/Screenshot.h"
-#include "toolkit/base/DescriptionReader.h"
 #include "toolkit/base/Timer.h"
+#include "toolkit/classes/DescriptionReader.h"
 #include "toolkit/widgets/AHMFolderLookup.h"
 #include "toolkit/widgets/AHMFormSlide.h"
 #include "toolkit/widgets/AHMGauge.h"

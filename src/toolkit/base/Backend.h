@@ -7,10 +7,10 @@
 #include <string>
 
 #include "toolkit/base/Cursor.h"
-#include "toolkit/base/Event.h"
 #include "toolkit/canvas/DibSection.h"
 #include "toolkit/canvas/Geometry.h"
 #include "toolkit/canvas/Region.h"
+#include "toolkit/classes/Event.h"
 
 namespace toolkit {
 

@@ -1,6 +1,6 @@
-#include "toolkit/base/StoredFont.h"
+#include "toolkit/classes/StoredFont.h"
 
-#include "toolkit/base/PropertyTable.h"
+#include "toolkit/classes/PropertyTable.h"
 
 namespace toolkit {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/base/DescriptionValue.h"
+#include "toolkit/classes/DescriptionValue.h"
 
 namespace toolkit {
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "toolkit/base/DescriptionValue.h"
+#include "toolkit/classes/DescriptionValue.h"
 
 namespace toolkit {
 

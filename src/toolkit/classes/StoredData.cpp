@@ -1,4 +1,4 @@
-#include "toolkit/base/StoredData.h"
+#include "toolkit/classes/StoredData.h"
 
 namespace toolkit {
 

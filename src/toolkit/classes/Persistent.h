@@ -1,5 +1,5 @@
 #pragma once
-#include "toolkit/base/TObject.h"
+#include "toolkit/classes/TObject.h"
 
 namespace toolkit {
 

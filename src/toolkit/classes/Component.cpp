@@ -1,8 +1,8 @@
-#include "toolkit/base/Component.h"
+#include "toolkit/classes/Component.h"
 
 #include <algorithm>
 
-#include "toolkit/base/PropertyTable.h"
+#include "toolkit/classes/PropertyTable.h"
 
 namespace toolkit {
 

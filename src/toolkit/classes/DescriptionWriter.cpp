@@ -1,10 +1,10 @@
-#include "toolkit/base/DescriptionWriter.h"
+#include "toolkit/classes/DescriptionWriter.h"
 
-#include "toolkit/base/ClassInfo.h"
-#include "toolkit/base/Component.h"
-#include "toolkit/base/Description.h"
-#include "toolkit/base/Filer.h"
-#include "toolkit/base/Stream.h"
+#include "toolkit/classes/ClassInfo.h"
+#include "toolkit/classes/Component.h"
+#include "toolkit/classes/Description.h"
+#include "toolkit/classes/Filer.h"
+#include "toolkit/classes/Stream.h"
 
 namespace toolkit {
 namespace {

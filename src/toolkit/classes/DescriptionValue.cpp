@@ -1,4 +1,4 @@
-#include "toolkit/base/DescriptionValue.h"
+#include "toolkit/classes/DescriptionValue.h"
 
 namespace toolkit {
 

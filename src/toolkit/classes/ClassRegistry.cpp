@@ -1,8 +1,8 @@
-#include "toolkit/base/ClassRegistry.h"
+#include "toolkit/classes/ClassRegistry.h"
 
 #include <map>
 
-#include "toolkit/base/ClassInfo.h"
+#include "toolkit/classes/ClassInfo.h"
 
 namespace toolkit {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "toolkit/base/Persistent.h"
 #include "toolkit/canvas/Font.h"
+#include "toolkit/classes/Persistent.h"
 
 namespace toolkit {
 

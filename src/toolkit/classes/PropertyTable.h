@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/base/ClassInfo.h"
-#include "toolkit/base/ColorIdents.h"
-#include "toolkit/base/Component.h"
-#include "toolkit/base/Event.h"
-#include "toolkit/base/Exception.h"
+#include "toolkit/classes/ClassInfo.h"
+#include "toolkit/classes/ColorIdents.h"
+#include "toolkit/classes/Component.h"
+#include "toolkit/classes/Event.h"
+#include "toolkit/classes/Exception.h"
 
 namespace toolkit {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/base/Exception.h"
-#include "toolkit/base/Persistent.h"
+#include "toolkit/classes/Exception.h"
+#include "toolkit/classes/Persistent.h"
 
 namespace toolkit {
 

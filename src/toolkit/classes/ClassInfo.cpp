@@ -1,4 +1,4 @@
-#include "toolkit/base/ClassInfo.h"
+#include "toolkit/classes/ClassInfo.h"
 
 #include <algorithm>
 

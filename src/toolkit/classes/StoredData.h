@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/base/ClassInfo.h"
-#include "toolkit/base/Filer.h"
-#include "toolkit/base/Persistent.h"
-#include "toolkit/base/Stream.h"
 #include "toolkit/canvas/ByteStream.h"
+#include "toolkit/classes/ClassInfo.h"
+#include "toolkit/classes/Filer.h"
+#include "toolkit/classes/Persistent.h"
+#include "toolkit/classes/Stream.h"
 
 namespace toolkit {
 

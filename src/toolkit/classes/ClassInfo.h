@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/base/DescriptionValue.h"
+#include "toolkit/classes/DescriptionValue.h"
 
 namespace toolkit {
 

@@ -1,9 +1,9 @@
-#include "toolkit/base/Stream.h"
+#include "toolkit/classes/Stream.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "toolkit/base/Exception.h"
+#include "toolkit/classes/Exception.h"
 
 namespace toolkit {
 

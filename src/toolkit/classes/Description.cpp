@@ -1,9 +1,9 @@
-#include "toolkit/base/Description.h"
+#include "toolkit/classes/Description.h"
 
 #include <cstdint>
 #include <limits>
 
-#include "toolkit/base/Exception.h"
+#include "toolkit/classes/Exception.h"
 
 namespace toolkit {
 namespace {

@@ -1,4 +1,4 @@
-#include "toolkit/base/ColorIdents.h"
+#include "toolkit/classes/ColorIdents.h"
 
 #include <array>
 #include <utility>

@@ -1,14 +1,14 @@
-#include "toolkit/base/DescriptionReader.h"
+#include "toolkit/classes/DescriptionReader.h"
 
 #include <vector>
 
-#include "toolkit/base/ClassInfo.h"
-#include "toolkit/base/ClassRegistry.h"
-#include "toolkit/base/Component.h"
-#include "toolkit/base/Description.h"
-#include "toolkit/base/Exception.h"
-#include "toolkit/base/Filer.h"
-#include "toolkit/base/Stream.h"
+#include "toolkit/classes/ClassInfo.h"
+#include "toolkit/classes/ClassRegistry.h"
+#include "toolkit/classes/Component.h"
+#include "toolkit/classes/Description.h"
+#include "toolkit/classes/Exception.h"
+#include "toolkit/classes/Filer.h"
+#include "toolkit/classes/Stream.h"
 
 namespace toolkit {
 namespace {

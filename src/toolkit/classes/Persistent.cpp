@@ -1,7 +1,7 @@
-#include "toolkit/base/Persistent.h"
+#include "toolkit/classes/Persistent.h"
 
-#include "toolkit/base/ClassInfo.h"
-#include "toolkit/base/Exception.h"
+#include "toolkit/classes/ClassInfo.h"
+#include "toolkit/classes/Exception.h"
 
 namespace toolkit {
 
