@@ -68,12 +68,14 @@ function(kuv_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# kuv_fuzz(name SOURCES ... [LIBS ...]) : a libFuzzer target.
+# kuv_fuzz(name SOURCES ... [LIBS ...]) : a libFuzzer target, fuzz_<name> with `-` written `_`.
 # With KUV_FUZZ (clang) it is a real fuzzer; otherwise it is built with a small driver that replays
-# the saved inputs in fuzz/corpus/<name>/ as a regression test.
+# the saved inputs in fuzz/corpus/<name>/ as a regression test. The name is that of the target's
+# folder under fuzz/, which scripts/fuzz-long and scripts/fuzz-smoke rely on.
 function(kuv_fuzz name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
-  set(target fuzz_${name})
+  string(MAKE_C_IDENTIFIER ${name} identifier)
+  set(target fuzz_${identifier})
   if(KUV_FUZZ)
     add_executable(${target} ${arg_SOURCES})
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
@@ -81,7 +83,7 @@ function(kuv_fuzz name)
   else()
     add_executable(${target} ${arg_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/common/ReplayMain.cpp)
     set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
-    add_test(NAME fuzz_replay_${name} COMMAND ${target} ${corpus})
+    add_test(NAME fuzz_replay_${identifier} COMMAND ${target} ${corpus})
   endif()
   target_link_libraries(${target} PRIVATE ${arg_LIBS})
   kuv_warnings(${target})

@@ -1,6 +1,6 @@
 // Prints, per kind of content, the packed size of blocked (v2) against LZ77 (v1) entries and how
 // fast each decodes (in processor time), both measured in this run on the same bytes.
-#include "ace_v2/BlockedContent.h"
+#include "ace/BlockedContent.h"
 
 #include "ace/BlockedEncoder.h"
 #include "ace/Decoder.h"

@@ -4,7 +4,7 @@
 // window the targets decode with.
 //
 //   make_blocked_seeds DIR
-#include "ace_v2/BlockedContent.h"
+#include "ace/BlockedContent.h"
 
 #include "ace/BlockedEncoder.h"
 

@@ -1,6 +1,6 @@
 // Safe extraction: names that try to escape, planted symbolic links, and failures that must leave
 // no partial file and never damage an existing one.
-#include "ArchiveBuilder.h"
+#include "ace/ArchiveBuilder.h"
 
 #include "ace-extract/Extractor.h"
 

@@ -1,6 +1,6 @@
 // Solid and multi-volume archives of blocked entries, written by ArchiveWriter and read back by
 // Archive: the window carries across stored and blocked entries and across volumes.
-#include "BlockedContent.h"
+#include "ace/BlockedContent.h"
 
 #include "ace-write/ArchiveWriter.h"
 #include "ace/Archive.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "toolkit/ToolkitFixture.h"
+#include "toolkit/base/ToolkitFixture.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/JPEGImage.h"
 #include "toolkit/classes/ClassRegistry.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "ToolkitFixture.h"
+#include "../base/ToolkitFixture.h"
 #include "toolkit/backends/BackendChoice.h"
 #include "toolkit/backends/headless/Screenshot.h"
 

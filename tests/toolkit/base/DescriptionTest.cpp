@@ -20,7 +20,7 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-const std::string SampleDir = std::string(KUV_SOURCE_DIR) + "/tests/toolkit/data/";
+const std::string SampleDir = std::string(KUV_SOURCE_DIR) + "/tests/toolkit/base/data/";
 
 class DescriptionTest : public ToolkitTest {
 protected:
@@ -230,7 +230,7 @@ TEST_F(DescriptionTest, CreateFormWithoutADescriptionSaysWhichIsMissing) {
 
 TEST_F(DescriptionTest, EmbeddedDescriptionIsFoundInTheExecutable) {
     auto text = FindFormDescription("TEmbeddedSample");
-    ASSERT_TRUE(text.has_value()) << "the test executable links tests/toolkit/data/TEmbeddedSample.kfm in";
+    ASSERT_TRUE(text.has_value()) << "the test executable links tests/toolkit/base/data/TEmbeddedSample.kfm in";
     EXPECT_EQ(ParseDescription(*text).ClassName, "TEmbeddedSample");
 }
 

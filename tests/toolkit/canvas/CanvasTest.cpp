@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "canvas/CanvasSurface.h"
+#include "CanvasSurface.h"
 
 using namespace toolkit;
 

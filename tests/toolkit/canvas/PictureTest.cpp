@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "canvas/CanvasSurface.h"
+#include "CanvasSurface.h"
 #include "support/EncodeJpeg.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/JPEGImage.h"

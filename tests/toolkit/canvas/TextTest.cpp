@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "canvas/CanvasSurface.h"
+#include "CanvasSurface.h"
 #include "toolkit/canvas/FontEngine.h"
 
 using namespace toolkit;

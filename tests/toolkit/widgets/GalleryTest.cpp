@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         Gallery = new TForm(App.get());
         App->AddForm(*Gallery);
-        ReadDescription(*Gallery, ReadSourceFile("tests/widgets/data/TWidgetGallery.kfm"));
+        ReadDescription(*Gallery, ReadSourceFile("tests/toolkit/widgets/data/TWidgetGallery.kfm"));
         Gallery->Show();
         App->ProcessMessages();
     }

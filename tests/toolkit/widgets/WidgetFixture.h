@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "../toolkit/ToolkitFixture.h"
+#include "../base/ToolkitFixture.h"
 #include "toolkit/widgets/WidgetClasses.h"
 
 namespace toolkit::testing {
