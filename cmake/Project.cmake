@@ -10,15 +10,46 @@ function(kuv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# kuv_library(name [SHARED] SOURCES ... [LIBS ...]) : a module library with our warnings.
+# kuv_headers(target [HEADERS ...]) : lets target, and whatever links it, include the headers of the
+# current source folder as "<folder>/Name.h", <folder> being its path below src/ (or tests/, tools/).
+# Each target gets an include root of its own in the build tree that holds only a link to that
+# folder, or with HEADERS only links to those files (for folders that hold more than one library).
+# No target sees src/ as a whole, so a header of a library that is not linked does not compile.
+function(kuv_headers target)
+  cmake_parse_arguments(arg "" "" "HEADERS" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX MATCH "^[^/]+/(.+)$" folder ${folder})
+  set(folder ${CMAKE_MATCH_1})
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  file(REMOVE_RECURSE ${root})
+  if(arg_HEADERS)
+    file(MAKE_DIRECTORY ${root}/${folder})
+    foreach(header IN LISTS arg_HEADERS)
+      file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${root}/${folder}/${header} SYMBOLIC)
+    endforeach()
+  else()
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# kuv_library(name [SHARED] SOURCES ... [LIBS ...] [PUBLIC_LIBS ...] [HEADERS ...]) : a module
+# library with our warnings and its own include root (see kuv_headers).
 function(kuv_library name)
-  cmake_parse_arguments(arg "SHARED" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(arg "SHARED" "" "SOURCES;LIBS;PUBLIC_LIBS;HEADERS" ${ARGN})
   if(arg_SHARED)
     add_library(${name} SHARED ${arg_SOURCES})
   else()
     add_library(${name} STATIC ${arg_SOURCES})
   endif()
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  kuv_headers(${name} HEADERS ${arg_HEADERS})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} PUBLIC ${arg_PUBLIC_LIBS})
   kuv_warnings(${name})
 endfunction()
@@ -28,7 +59,7 @@ function(kuv_test name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     KUV_SHARED_DIR="${KUV_SHARED_DIR}"
     KUV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -37,12 +68,14 @@ function(kuv_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# kuv_fuzz(name SOURCES ... [LIBS ...]) : a libFuzzer target.
+# kuv_fuzz(name SOURCES ... [LIBS ...]) : a libFuzzer target, fuzz_<name> with `-` written `_`.
 # With KUV_FUZZ (clang) it is a real fuzzer; otherwise it is built with a small driver that replays
-# the saved inputs in fuzz/corpus/<name>/ as a regression test.
+# the saved inputs in fuzz/corpus/<name>/ as a regression test. The name is that of the target's
+# folder under fuzz/, which scripts/fuzz-long and scripts/fuzz-smoke rely on.
 function(kuv_fuzz name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
-  set(target fuzz_${name})
+  string(MAKE_C_IDENTIFIER ${name} identifier)
+  set(target fuzz_${identifier})
   if(KUV_FUZZ)
     add_executable(${target} ${arg_SOURCES})
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
@@ -50,9 +83,8 @@ function(kuv_fuzz name)
   else()
     add_executable(${target} ${arg_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/common/ReplayMain.cpp)
     set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
-    add_test(NAME fuzz_replay_${name} COMMAND ${target} ${corpus})
+    add_test(NAME fuzz_replay_${identifier} COMMAND ${target} ${corpus})
   endif()
   target_link_libraries(${target} PRIVATE ${arg_LIBS})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   kuv_warnings(${target})
 endfunction()

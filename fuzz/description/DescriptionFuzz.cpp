@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "toolkit/base/ClassRegistry.h"
-#include "toolkit/base/Description.h"
-#include "toolkit/base/DescriptionReader.h"
-#include "toolkit/base/DescriptionWriter.h"
-#include "toolkit/base/Exception.h"
 #include "toolkit/base/Form.h"
 #include "toolkit/base/ToolkitClasses.h"
+#include "toolkit/classes/ClassRegistry.h"
+#include "toolkit/classes/Description.h"
+#include "toolkit/classes/DescriptionReader.h"
+#include "toolkit/classes/DescriptionWriter.h"
+#include "toolkit/classes/Exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace toolkit;

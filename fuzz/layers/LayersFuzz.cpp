@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "layers/Layers.h"
-#include "toolkit/base/Description.h"
-#include "toolkit/base/DescriptionReader.h"
 #include "toolkit/base/Form.h"
 #include "toolkit/canvas/Bitmap.h"
+#include "toolkit/classes/Description.h"
+#include "toolkit/classes/DescriptionReader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // are followed transparently; the caller hears about each next volume before it is opened and
 // may stop, and about every chunk of entry bytes as it is produced and may stop.
 //
-// The reader never writes to disk: Extractor (ace/Extractor.h) writes decoded entries safely.
+// The reader never writes to disk: Extractor (ace-extract/Extractor.h) writes decoded entries safely.
 
 #include "ace/BlockHeaders.h"
 #include "ace/Result.h"

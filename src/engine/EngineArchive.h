@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ace-extract/Extractor.h"
 #include "ace/Archive.h"
-#include "ace/Extractor.h"
 #include "interfaces/UnACE.h"
 #include "engine/DataReportPacer.h"
 

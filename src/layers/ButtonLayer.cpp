@@ -5,7 +5,7 @@
 #include "layers/AlignNames.h"
 #include "layers/HitTimer.h"
 #include "layers/LayersUnit.h"
-#include "toolkit/base/PropertyTable.h"
+#include "toolkit/classes/PropertyTable.h"
 
 namespace layers {
 

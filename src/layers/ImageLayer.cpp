@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "layers/AlignNames.h"
-#include "toolkit/base/PropertyTable.h"
 #include "toolkit/base/ScreenCursorScope.h"
+#include "toolkit/classes/PropertyTable.h"
 
 namespace layers {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "layers/AlignNames.h"
-#include "toolkit/base/PropertyTable.h"
+#include "toolkit/classes/PropertyTable.h"
 
 namespace layers {
 

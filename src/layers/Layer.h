@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "graphics/Channels.h"
-#include "toolkit/base/StoredData.h"
+#include "toolkit/classes/StoredData.h"
 #include "toolkit/base/CustomControl.h"
 #include "toolkit/base/WinControl.h"
 

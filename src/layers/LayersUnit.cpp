@@ -8,7 +8,7 @@
 #include "layers/ButtonLayer.h"
 #include "layers/HitTimer.h"
 #include "layers/ImageLayer.h"
-#include "toolkit/base/ClassRegistry.h"
+#include "toolkit/classes/ClassRegistry.h"
 
 namespace layers {
 

@@ -6,7 +6,7 @@
 #include "layers/ImageLayer.h"
 #include "toolkit/base/Application.h"
 #include "toolkit/base/Dialogs.h"
-#include "toolkit/base/PropertyTable.h"
+#include "toolkit/classes/PropertyTable.h"
 #include "toolkit/base/Timer.h"
 #include "platform/Files.h"
 #include "toolkit/widgets/AHMFolderLookup.h"

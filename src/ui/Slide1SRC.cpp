@@ -1,7 +1,7 @@
 #include "ui/Slide1SRC.h"
 
-#include "toolkit/base/PropertyTable.h"
 #include "toolkit/base/Timer.h"
+#include "toolkit/classes/PropertyTable.h"
 #include "toolkit/widgets/AHMFormSlide.h"
 #include "toolkit/widgets/Image.h"
 #include "ui/MainSRC.h"

@@ -3,8 +3,8 @@
 #include <exception>
 #include <optional>
 
-#include "toolkit/base/ClassInfo.h"
-#include "toolkit/base/PropertyTable.h"
+#include "toolkit/classes/ClassInfo.h"
+#include "toolkit/classes/PropertyTable.h"
 #include "toolkit/base/Timer.h"
 #include "toolkit/canvas/JPEGImage.h"
 #include "platform/TempDirectory.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "toolkit/base/ClassInfo.h"
-#include "toolkit/base/Filer.h"
-#include "toolkit/base/Stream.h"
+#include "toolkit/classes/ClassInfo.h"
+#include "toolkit/classes/Filer.h"
+#include "toolkit/classes/Stream.h"
 
 namespace ui {
 

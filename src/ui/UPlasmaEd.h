@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "toolkit/base/Persistent.h"
 #include "toolkit/canvas/Region.h"
+#include "toolkit/classes/Persistent.h"
 
 namespace toolkit {
 class TStream;

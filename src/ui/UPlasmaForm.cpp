@@ -1,9 +1,9 @@
 #include "ui/UPlasmaForm.h"
 
-#include "toolkit/base/ClassRegistry.h"
 #include "toolkit/base/Form.h"
-#include "toolkit/base/PropertyTable.h"
 #include "toolkit/canvas/Bitmap.h"
+#include "toolkit/classes/ClassRegistry.h"
+#include "toolkit/classes/PropertyTable.h"
 
 namespace ui {
 

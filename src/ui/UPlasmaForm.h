@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "toolkit/base/ClassInfo.h"
+#include "toolkit/classes/ClassInfo.h"
 #include "toolkit/widgets/Image.h"
 #include "ui/UPlasmaEd.h"
 

@@ -5,7 +5,7 @@
 #include "engine/StagedEngine.h"
 #include "engine/TestArchives.h"
 
-#include "ace/ArchiveWriter.h"
+#include "ace-write/ArchiveWriter.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include <vector>
 
 #include "layers/LayersFixture.h"
-#include "toolkit/base/ClassInfo.h"
-#include "toolkit/base/DescriptionReader.h"
-#include "toolkit/base/DescriptionWriter.h"
 #include "toolkit/base/MouseDispatcher.h"
 #include "toolkit/base/TimerQueue.h"
+#include "toolkit/classes/ClassInfo.h"
+#include "toolkit/classes/DescriptionReader.h"
+#include "toolkit/classes/DescriptionWriter.h"
 
 namespace layers::testing {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ace/ArchiveWriter.h"
+#include "ace-write/ArchiveWriter.h"
 
 #include <cstdint>
 #include <filesystem>

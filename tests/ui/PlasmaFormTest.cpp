@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "toolkit/ToolkitFixture.h"
-#include "toolkit/base/ClassRegistry.h"
-#include "toolkit/base/DescriptionReader.h"
+#include "toolkit/base/ToolkitFixture.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/JPEGImage.h"
+#include "toolkit/classes/ClassRegistry.h"
+#include "toolkit/classes/DescriptionReader.h"
 #include "ui/UPlasmaForm.h"
 
 namespace ui {

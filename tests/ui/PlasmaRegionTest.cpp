@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/base/Stream.h"
+#include "toolkit/classes/Stream.h"
 #include "ui/UPlasmaEd.h"
 
 namespace ui {

@@ -3,7 +3,7 @@
 #include "CommandLine.h"
 #include "ExitCodes.h"
 
-#include "ace/ArchiveWriter.h"
+#include "ace-write/ArchiveWriter.h"
 
 #include <fnmatch.h>
 

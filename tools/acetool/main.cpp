@@ -6,8 +6,8 @@
 #include "Listing.h"
 #include "Password.h"
 
+#include "ace-extract/Extractor.h"
 #include "ace/Archive.h"
-#include "ace/Extractor.h"
 
 #include <cstdio>
 #include <string>

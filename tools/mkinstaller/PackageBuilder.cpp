@@ -1,6 +1,6 @@
 #include "PackageBuilder.h"
 
-#include "ace/ArchiveWriter.h"
+#include "ace-write/ArchiveWriter.h"
 #include "core/PackageCopy.h"
 #include "core/PackageLocation.h"
 

@@ -5,7 +5,7 @@
 
 #include "toolkit/backends/headless/HeadlessBackend.h"
 #include "toolkit/backends/sdl/SdlBackend.h"
-#include "toolkit/base/Exception.h"
+#include "toolkit/classes/Exception.h"
 
 namespace toolkit {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "toolkit/base/Backend.h"
-#include "toolkit/base/Component.h"
 #include "toolkit/base/Dialogs.h"
 #include "toolkit/base/Form.h"
 #include "toolkit/base/Screen.h"
+#include "toolkit/classes/Component.h"
 
 namespace toolkit {
 

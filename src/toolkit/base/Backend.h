@@ -7,11 +7,11 @@
 #include <string>
 
 #include "toolkit/base/Cursor.h"
-#include "toolkit/base/Event.h"
 #include "toolkit/canvas/DibSection.h"
 #include "toolkit/canvas/Geometry.h"
 #include "toolkit/canvas/IconImage.h"
 #include "toolkit/canvas/Region.h"
+#include "toolkit/classes/Event.h"
 
 namespace toolkit {
 

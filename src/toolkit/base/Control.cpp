@@ -3,8 +3,8 @@
 #include "toolkit/base/Application.h"
 #include "toolkit/base/Form.h"
 #include "toolkit/base/MouseDispatcher.h"
-#include "toolkit/base/PropertyTable.h"
 #include "toolkit/base/WinControl.h"
+#include "toolkit/classes/PropertyTable.h"
 
 namespace toolkit {
 

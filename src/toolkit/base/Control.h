@@ -2,12 +2,12 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/base/Component.h"
-#include "toolkit/base/Event.h"
-#include "toolkit/base/StoredFont.h"
 #include "toolkit/canvas/Canvas.h"
 #include "toolkit/canvas/Color.h"
 #include "toolkit/canvas/Geometry.h"
+#include "toolkit/classes/Component.h"
+#include "toolkit/classes/Event.h"
+#include "toolkit/classes/StoredFont.h"
 
 namespace toolkit {
 

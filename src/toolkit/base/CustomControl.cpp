@@ -1,6 +1,6 @@
 #include "toolkit/base/CustomControl.h"
 
-#include "toolkit/base/ClassInfo.h"
+#include "toolkit/classes/ClassInfo.h"
 
 namespace toolkit {
 

@@ -1,10 +1,10 @@
 #include "toolkit/base/Form.h"
 
 #include "toolkit/base/Application.h"
-#include "toolkit/base/DescriptionReader.h"
 #include "toolkit/base/FormDescriptions.h"
-#include "toolkit/base/PropertyTable.h"
 #include "toolkit/base/WindowPainter.h"
+#include "toolkit/classes/DescriptionReader.h"
+#include "toolkit/classes/PropertyTable.h"
 
 namespace toolkit {
 

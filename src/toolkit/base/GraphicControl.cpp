@@ -1,6 +1,6 @@
 #include "toolkit/base/GraphicControl.h"
 
-#include "toolkit/base/ClassInfo.h"
+#include "toolkit/classes/ClassInfo.h"
 
 namespace toolkit {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/base/Event.h"
 #include "toolkit/canvas/Geometry.h"
+#include "toolkit/classes/Event.h"
 
 namespace toolkit {
 

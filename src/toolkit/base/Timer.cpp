@@ -1,7 +1,7 @@
 #include "toolkit/base/Timer.h"
 
-#include "toolkit/base/PropertyTable.h"
 #include "toolkit/base/TimerQueue.h"
+#include "toolkit/classes/PropertyTable.h"
 
 namespace toolkit {
 

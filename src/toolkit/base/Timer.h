@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/base/Component.h"
-#include "toolkit/base/Event.h"
+#include "toolkit/classes/Component.h"
+#include "toolkit/classes/Event.h"
 
 namespace toolkit {
 

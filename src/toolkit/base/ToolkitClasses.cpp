@@ -1,8 +1,8 @@
 #include "toolkit/base/ToolkitClasses.h"
 
-#include "toolkit/base/ClassRegistry.h"
 #include "toolkit/base/Form.h"
 #include "toolkit/base/Timer.h"
+#include "toolkit/classes/ClassRegistry.h"
 
 namespace toolkit {
 

@@ -4,7 +4,7 @@
 
 #include "toolkit/base/Application.h"
 #include "toolkit/base/Form.h"
-#include "toolkit/base/PropertyTable.h"
+#include "toolkit/classes/PropertyTable.h"
 
 namespace toolkit {
 

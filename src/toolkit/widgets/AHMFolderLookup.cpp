@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/base/Application.h"
-#include "toolkit/base/PropertyTable.h"
+#include "toolkit/classes/PropertyTable.h"
 #include "platform/Files.h"
 #include "toolkit/widgets/Bevel.h"
 

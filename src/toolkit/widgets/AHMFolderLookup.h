@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "toolkit/base/ClassInfo.h"
 #include "toolkit/base/CustomControl.h"
-#include "toolkit/base/StoredData.h"
+#include "toolkit/classes/ClassInfo.h"
+#include "toolkit/classes/StoredData.h"
 #include "toolkit/widgets/GlyphBitmap.h"
 #include "toolkit/widgets/LineEditor.h"
 

@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "toolkit/base/Application.h"
-#include "toolkit/base/PropertyTable.h"
+#include "toolkit/classes/PropertyTable.h"
 
 namespace toolkit {
 namespace {

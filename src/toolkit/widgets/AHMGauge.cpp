@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/base/PropertyTable.h"
+#include "toolkit/classes/PropertyTable.h"
 #include "toolkit/widgets/Bevel.h"
 
 namespace toolkit {

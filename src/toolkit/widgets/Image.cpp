@@ -1,6 +1,6 @@
 #include "toolkit/widgets/Image.h"
 
-#include "toolkit/base/PropertyTable.h"
+#include "toolkit/classes/PropertyTable.h"
 
 namespace toolkit {
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "toolkit/base/ClassInfo.h"
 #include "toolkit/base/GraphicControl.h"
-#include "toolkit/base/StoredData.h"
 #include "toolkit/canvas/Picture.h"
+#include "toolkit/classes/ClassInfo.h"
+#include "toolkit/classes/StoredData.h"
 
 namespace toolkit {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "toolkit/base/Event.h"
+#include "toolkit/classes/Event.h"
 
 namespace toolkit {
 

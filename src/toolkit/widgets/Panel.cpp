@@ -1,6 +1,6 @@
 #include "toolkit/widgets/Panel.h"
 
-#include "toolkit/base/PropertyTable.h"
+#include "toolkit/classes/PropertyTable.h"
 #include "toolkit/widgets/Bevel.h"
 
 namespace toolkit {

@@ -1,8 +1,8 @@
 #include "toolkit/widgets/Strings.h"
 
-#include "toolkit/base/ClassInfo.h"
-#include "toolkit/base/Exception.h"
-#include "toolkit/base/Filer.h"
+#include "toolkit/classes/ClassInfo.h"
+#include "toolkit/classes/Exception.h"
+#include "toolkit/classes/Filer.h"
 
 namespace toolkit {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/base/Persistent.h"
+#include "toolkit/classes/Persistent.h"
 
 namespace toolkit {
 

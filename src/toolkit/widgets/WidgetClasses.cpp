@@ -1,6 +1,6 @@
 #include "toolkit/widgets/WidgetClasses.h"
 
-#include "toolkit/base/ClassRegistry.h"
+#include "toolkit/classes/ClassRegistry.h"
 #include "toolkit/widgets/AHMFolderLookup.h"
 #include "toolkit/widgets/AHMFormSlide.h"
 #include "toolkit/widgets/AHMGauge.h"

@@ -1,9 +1,9 @@
 #include "toolkit/backends/headless/HeadlessBackend.h"
 
 #include "toolkit/base/Application.h"
-#include "toolkit/base/Exception.h"
 #include "toolkit/base/Form.h"
 #include "toolkit/base/TimerQueue.h"
+#include "toolkit/classes/Exception.h"
 
 namespace toolkit {
 

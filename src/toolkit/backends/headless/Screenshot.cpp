@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/base/Exception.h"
 #include "toolkit/base/Form.h"
+#include "toolkit/classes/Exception.h"
 
 namespace toolkit {
 

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "toolkit/base/Event.h"
 #include "toolkit/base/WinControl.h"
+#include "toolkit/classes/Event.h"
 
 namespace toolkit {
 

@@ -9,8 +9,8 @@
 
 #include "toolkit/backends/sdl/SdlBackend.h"
 #include "toolkit/backends/sdl/X11Display.h"
-#include "toolkit/base/Exception.h"
 #include "toolkit/base/Form.h"
+#include "toolkit/classes/Exception.h"
 
 namespace toolkit {
 namespace {
