@@ -1,8 +1,24 @@
 #include "ace-extract/EntryPath.h"
 
+#include <array>
 #include <cctype>
 
 namespace kuv::ace {
+
+bool IsPlainWindowsName(std::string_view component) {
+    if (component.empty() || component.back() == '.' || component.back() == ' ') return false;
+    for (const char c : component)
+        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos)
+            return false;
+    std::string stem(component.substr(0, component.find('.')));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    static constexpr std::array<std::string_view, 4> Devices = {"CON", "PRN", "AUX", "NUL"};
+    for (const std::string_view device : Devices)
+        if (stem == device) return false;
+    const bool numbered = stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT"));
+    return !(numbered && stem[3] >= '0' && stem[3] <= '9');
+}
 
 Result ResolveEntryPath(std::string_view name, std::vector<std::string>& components) {
     components.clear();
@@ -24,6 +40,11 @@ Result ResolveEntryPath(std::string_view name, std::vector<std::string>& compone
             components.pop_back();
             continue;
         }
+#ifdef _WIN32
+        if (!IsPlainWindowsName(component))
+            return Result::Error(ErrorCode::UnsafePath, "refused " + std::string(original) + ": " +
+                                                            std::string(component) + " is not a plain Windows name");
+#endif
         components.emplace_back(component);
     }
     return Result::Success();

@@ -14,7 +14,14 @@ namespace kuv::ace {
 // and `.` components are dropped; `..` removes the previous component. A `..` that would climb
 // above the extraction directory makes the entry UnsafePath. An empty result is allowed (the
 // extraction directory itself); callers decide what it means for a file.
+// On Windows a component that is not a plain Windows name is refused as UnsafePath too.
 Result ResolveEntryPath(std::string_view name, std::vector<std::string>& components);
+
+// True when Windows takes the component as written: no reserved character (< > : " | ? * or a
+// control character; a colon would name a stream of another file), no trailing dot or space
+// (Windows drops them, so "..." and ". ." would alias), and no device name (CON, NUL, COM1,
+// LPT1, ..., with or without an extension).
+bool IsPlainWindowsName(std::string_view component);
 
 // The components joined with `/`, for messages and listings.
 std::string JoinPath(const std::vector<std::string>& components);

@@ -6,12 +6,14 @@
 // - a file is written under a temporary name beside its target and renamed into place only
 //   after its CRC matched, so a cancel, a damaged entry, a full disk or a missing volume leaves
 //   no partial file and an existing file is replaced only by a complete, verified one.
-// POSIX only; the archive library itself does no disk writes.
+// On Windows the same holds with junctions and symbolic links in place of links, and names are
+// refused that Windows would read as something else. The archive library itself does no disk writes.
 
 #include "ace/Archive.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kuv::ace {
@@ -37,9 +39,15 @@ private:
         std::vector<std::string> components;
         uint32_t dosTime;
     };
+#ifdef _WIN32
+    explicit Extractor(std::wstring destination) : destination_(std::move(destination)) {}
+
+    std::wstring destination_; // full path, without a trailing separator
+#else
     explicit Extractor(int destinationFd) : destinationFd_(destinationFd) {}
 
     int destinationFd_;
+#endif
     std::string lastPath_;
     std::vector<DirectoryTime> directoryTimes_;
 };

@@ -58,7 +58,7 @@ private:
 class DiskSource : public EntrySource {
 public:
     explicit DiskSource(const std::filesystem::path& path)
-        : path_(path), file_(std::fopen(path.c_str(), "rb")) {
+        : path_(path), file_(platform::OpenStdioFile(path.c_str(), "rb")) {
         if (!file_) Fail(ErrorCode::CannotOpen, "cannot open " + path.string());
     }
     size_t Read(std::span<uint8_t> buffer) override {
@@ -330,7 +330,7 @@ private:
     }
 
     static FileHandle Open(const std::string& path) {
-        FileHandle file(std::fopen(path.c_str(), "wb"));
+        FileHandle file = platform::OpenStdioFile(path.c_str(), "wb");
         if (!file) Fail(ErrorCode::CannotOpen, "cannot create " + path);
         return file;
     }

@@ -56,7 +56,7 @@ private:
 } // namespace
 
 std::unique_ptr<VolumeFile> FileVolumeOpener::Open(const std::string& path, Result& error) {
-    FileHandle file(std::fopen(path.c_str(), "rb"));
+    FileHandle file = platform::OpenStdioFile(path.c_str(), "rb");
     if (!file) {
         const int cause = errno;
         error = Result::Error(cause == ENOENT ? ErrorCode::NotFound : ErrorCode::CannotOpen,

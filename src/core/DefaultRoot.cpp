@@ -1,5 +1,16 @@
 #include "core/DefaultRoot.h"
 
+#ifdef _WIN32
+
+namespace core {
+
+// The installer's own default on Windows, whoever runs it.
+std::string DefaultRoot() { return "C:\\Games\\"; }
+
+} // namespace core
+
+#else
+
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
@@ -30,3 +41,5 @@ std::string DefaultRoot() {
 }
 
 } // namespace core
+
+#endif

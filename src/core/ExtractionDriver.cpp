@@ -3,6 +3,7 @@
 #include "core/MessageTables.h"
 #include "core/Percentage.h"
 #include "core/VolumeTotal.h"
+#include "platform/Files.h"
 
 #include <cstring>
 
@@ -84,7 +85,8 @@ void ExtractionDriver::ExtractArchive(const std::string& archivePath, std::strin
     openRecord_.OpenMode = ACE_OPEN_MODE_EXTRACT;
     openRecord_.VolumeProc = &ExtractionDriver::VolumeChangeProc;
     openRecord_.DataProc = &ExtractionDriver::DataProcessedProc;
-    if (destination.back() != '/') destination += '/';
+    if (platform::PathSeparators.find(destination.back()) == std::string_view::npos)
+        destination += platform::PathSeparator;
 
     {
         EngineCall call(*this);

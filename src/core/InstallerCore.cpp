@@ -24,7 +24,7 @@ Function ResolveAs(const platform::Library& library, const char* name) {
 }
 
 std::string DirectoryOf(const std::string& path) {
-    std::size_t separator = path.find_last_of('/');
+    std::size_t separator = path.find_last_of(platform::PathSeparators);
     return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 

@@ -14,9 +14,9 @@ void CopyPackageFile(const std::string& source, const PackageLocation& location,
                      std::span<std::byte> buffer) {
     // Declared first so that it is closed last, after the source.
     File package;
-    File executable(std::fopen(source.c_str(), "rb"));
+    File executable = platform::OpenStdioFile(source.c_str(), "rb");
     if (!executable) throw std::runtime_error("Cannot open file " + source);
-    package.reset(std::fopen(target.c_str(), "wb"));
+    package = platform::OpenStdioFile(target.c_str(), "wb");
     if (!package) throw std::runtime_error("Cannot create file " + target);
 
     const std::uint32_t offset = PackageNumber(location.offsetText);

@@ -2,6 +2,19 @@
 
 #include "platform/Files.h"
 
+#ifdef _WIN32
+
+namespace core {
+
+// Windows compares file names without case itself.
+bool DeleteFileIgnoringCase(const std::string& directory, std::string_view name) {
+    return !name.empty() && platform::DeleteFile(directory + std::string(name));
+}
+
+} // namespace core
+
+#else
+
 #include <dirent.h>
 #include <memory>
 
@@ -40,3 +53,5 @@ bool DeleteFileIgnoringCase(const std::string& directory, std::string_view name)
 }
 
 } // namespace core
+
+#endif

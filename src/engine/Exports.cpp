@@ -6,7 +6,11 @@
 #include <new>
 #include <type_traits>
 
+#ifdef _WIN32
+#define ACE_EXPORT extern "C" __declspec(dllexport)
+#else
 #define ACE_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 using engine::EngineArchive;
 using engine::HandleTable;

@@ -3,8 +3,18 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// The separator the system writes between folders, and every character it reads as one.
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+inline constexpr std::string_view PathSeparators = "\\/";
+#else
+inline constexpr char PathSeparator = '/';
+inline constexpr std::string_view PathSeparators = "/";
+#endif
 
 // Deletes one file. False when it did not exist or could not be removed.
 bool DeleteFile(const std::string& path);
@@ -15,6 +25,11 @@ bool DirectoryExists(const std::string& path);
 // Creates one directory (its parent must exist), mode 0777 less the umask. False on failure,
 // including when it already exists.
 bool CreateDirectory(const std::string& path);
+
+// Creates an empty file at path only when nothing of that name exists (never through a link),
+// readable and writable by this user only. False when the name exists; throws std::system_error
+// on any other failure.
+bool CreateNewFile(const std::string& path);
 
 // Replaces the content of the file at path with bytes, creating it when missing.
 // Throws std::system_error on failure.

@@ -8,13 +8,15 @@ namespace platform {
 // A shared library loaded at run time by its full path; unloaded when destroyed or by Unload().
 class Library {
 public:
-    // Loads the library at path. When the file lies on a file system that forbids mapping code
-    // (a noexec temporary directory), its bytes are loaded from an anonymous memory file instead.
-    // Empty when neither works; error, when given, then says why.
+    // Loads the library at path. On Linux, when the file lies on a file system that forbids mapping
+    // code (a noexec temporary directory), its bytes are loaded from an anonymous memory file instead.
+    // Empty when nothing works; error, when given, then says why.
     static std::optional<Library> Load(const std::string& path, std::string* error = nullptr);
 
+#ifndef _WIN32
     // Loads the library from an anonymous memory file holding a copy of the file's bytes.
     static std::optional<Library> LoadFromMemoryCopy(const std::string& path, std::string* error = nullptr);
+#endif
 
     Library(Library&& other) noexcept;
     Library& operator=(Library&& other) noexcept;

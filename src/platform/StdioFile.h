@@ -12,6 +12,11 @@ struct StdioFileCloser {
 };
 using StdioFile = std::unique_ptr<std::FILE, StdioFileCloser>;
 
+// Opens a UTF-8 path.
+#ifdef _WIN32
+StdioFile OpenStdioFile(const char* path, const char* mode);
+#else
 inline StdioFile OpenStdioFile(const char* path, const char* mode) { return StdioFile(std::fopen(path, mode)); }
+#endif
 
 } // namespace platform

@@ -1,11 +1,10 @@
 #include "platform/TempFile.h"
 
-#include <cerrno>
+#include "platform/Files.h"
+
 #include <cstdio>
-#include <fcntl.h>
 #include <random>
 #include <system_error>
-#include <unistd.h>
 
 namespace platform {
 
@@ -27,14 +26,9 @@ std::string CreateTempFile(const std::string& directory, std::string_view prefix
     std::uint32_t number = seed();
     for (int attempt = 0; attempt < MaxAttempts; ++attempt, ++number) {
         std::string path = directory + HexName(prefix, number);
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
-        if (errno != EEXIST) throw std::system_error(errno, std::generic_category(), "cannot create " + path);
+        if (CreateNewFile(path)) return path;
     }
-    throw std::system_error(EEXIST, std::generic_category(), "no free temporary file name in " + directory);
+    throw std::system_error(std::make_error_code(std::errc::file_exists), "no free temporary file name in " + directory);
 }
 
 } // namespace platform

@@ -41,4 +41,26 @@ TEST(EntryPath, RefusesNamesThatClimbOutOfTheDestination) {
     }
 }
 
+// Checked on every system; only Windows extraction refuses the names that fail it.
+TEST(EntryPath, TellsPlainWindowsNames) {
+    for (std::string_view name : {"file.txt", "a b", ".profile", "CONFIG.SYS", "COM", "COMA", "LPT10", "nul_x", "x.con"})
+        EXPECT_TRUE(IsPlainWindowsName(name)) << name;
+    for (std::string_view name : {"a:b", "file.txt:stream", "a<b", "a>b", "a\"b", "a|b", "a?", "a*", "tab\tname",
+                                  "...", ". .", "trailing.", "trailing ", "CON", "con", "nul.txt", "Aux.tar.gz",
+                                  "PRN ", "COM1", "lpt9.log", "NUL .txt"})
+        EXPECT_FALSE(IsPlainWindowsName(name)) << name;
+}
+
+TEST(EntryPath, RefusesOnWindowsWhatWindowsWouldReadOtherwise) {
+    std::vector<std::string> components;
+    const Result result = ResolveEntryPath("docs\\readme.txt:hidden", components);
+#ifdef _WIN32
+    EXPECT_EQ(result.code, ErrorCode::UnsafePath);
+    EXPECT_NE(result.message.find("readme.txt:hidden is not a plain Windows name"), std::string::npos) << result.message;
+#else
+    EXPECT_TRUE(result.Ok()) << "a colon is an ordinary character here";
+    EXPECT_EQ(JoinPath(components), "docs/readme.txt:hidden");
+#endif
+}
+
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "ace-extract/EntryPath.h"
 #include "ace/DosTime.h"
-#include "platform/FileDescriptor.h"
+#include "platform/posix/FileDescriptor.h"
 
 #include <cerrno>
 #include <cstdio>
