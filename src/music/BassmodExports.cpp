@@ -10,7 +10,11 @@
 #include <type_traits>
 #include <vector>
 
+#ifdef _WIN32
+#define KUV_EXPORT extern "C" __declspec(dllexport)
+#else
 #define KUV_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "platform/ExecutablePath.h"
 
 #include "platform/win32/WideText.h"
+#include "platform/win32/WindowsApi.h"
 
 #include <system_error>
-#include "platform/win32/WindowsApi.h"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
 #include "toolkit/canvas/FontEngine.h"
 
+#include "toolkit/canvas/FontSources.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <unordered_map>
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_DRIVER_H
@@ -15,22 +15,6 @@
 namespace toolkit {
 
 namespace {
-
-// Debian's fonts-wine ships the classic bitmap "MS Sans Serif" and Tahoma outside fontconfig's
-// path; its folder is added as an application font folder.
-constexpr const char* kApplicationFontDir = "/usr/share/wine/fonts";
-
-// Debian's configuration rejects bitmap-only faces; the classic dialog face is one, so accept them.
-constexpr const char* kAcceptBitmapFonts = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig><selectfont><acceptfont><pattern>
-<patelt name="scalable"><bool>false</bool></patelt>
-</pattern></acceptfont></selectfont></fontconfig>)";
-
-constexpr const char* kLastResortFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/wine/fonts/tahoma.ttf",
-};
 
 int32_t CeilPixels(FT_Pos value) { return static_cast<int32_t>((value + 63) >> 6); }
 
@@ -60,9 +44,10 @@ private:
 
 class TFreeTypeFace : public TFontFace {
 public:
-    TFreeTypeFace(FT_Face face, const std::string& fileName, int32_t height, bool syntheticBold)
-        : FFace(face), FSyntheticBold(syntheticBold) {
-        FFileName = fileName;
+    // bytes, when the face was opened from memory, must live as long as the face.
+    TFreeTypeFace(FT_Face face, TFontSource source, int32_t height, bool syntheticBold)
+        : FFace(face), FBytes(std::move(source.Bytes)), FSyntheticBold(syntheticBold) {
+        FFileName = std::move(source.Name);
         if (FT_IS_SCALABLE(face)) {
             FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(height));
         } else {
@@ -126,6 +111,7 @@ private:
     }
 
     FT_Face FFace;
+    std::vector<uint8_t> FBytes;
     bool FSyntheticBold;
     std::unordered_map<char32_t, TGlyph> FGlyphs;
 };
@@ -134,10 +120,9 @@ private:
 
 struct TFontEngine::TImpl {
     FT_Library Library = nullptr;
-    FcConfig* Config = nullptr;
+    TFontSources Sources;
 
     ~TImpl() {
-        if (Config) FcConfigDestroy(Config);
         if (Library) FT_Done_FreeType(Library);
     }
 };
@@ -154,43 +139,11 @@ TFontEngine::TFontEngine() : FImpl(std::make_unique<TImpl>()) {
         FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
         FT_Property_Set(FImpl->Library, "truetype", "interpreter-version", &interpreter);
     }
-    FImpl->Config = FcInitLoadConfigAndFonts();
-    if (FImpl->Config) {
-        FcConfigParseAndLoadFromMemory(FImpl->Config, reinterpret_cast<const FcChar8*>(kAcceptBitmapFonts), FcFalse);
-        std::error_code error;
-        if (std::filesystem::is_directory(kApplicationFontDir, error))
-            FcConfigAppFontAddDir(FImpl->Config, reinterpret_cast<const FcChar8*>(kApplicationFontDir));
-    }
 }
 
 TFontEngine::~TFontEngine() {
     FFaces.clear();
     FImpl.reset();
-}
-
-std::string TFontEngine::FindFile(const TFont& font, int* index) {
-    *index = 0;
-    if (!FImpl->Config) return {};
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return {};
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.Name.c_str()));
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, font.PixelHeight());
-    FcPatternAddInteger(pattern, FC_WEIGHT, font.Style.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, font.Style.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(FImpl->Config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(FImpl->Config, pattern, &result);
-    FcPatternDestroy(pattern);
-    std::string file;
-    if (match) {
-        FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-            file = reinterpret_cast<const char*>(path);
-        FcPatternGetInteger(match, FC_INDEX, 0, index);
-        FcPatternDestroy(match);
-    }
-    return file;
 }
 
 TFontFace& TFontEngine::Face(const TFont& font) {
@@ -201,20 +154,16 @@ TFontFace& TFontEngine::Face(const TFont& font) {
 
     std::unique_ptr<TFontFace> face;
     if (FImpl->Library) {
-        int index = 0;
-        std::vector<std::pair<std::string, int>> candidates;
-        const std::string matched = FindFile(font, &index);
-        if (!matched.empty()) candidates.emplace_back(matched, index);
-        TFont sans = font;
-        sans.Name = "sans-serif";
-        const std::string fallback = FindFile(sans, &index);
-        if (!fallback.empty()) candidates.emplace_back(fallback, index);
-        for (const char* path : kLastResortFiles) candidates.emplace_back(path, 0);
-        for (const auto& [path, faceIndex] : candidates) {
+        for (TFontSource& source : FImpl->Sources.Candidates(font)) {
             FT_Face ftFace = nullptr;
-            if (FT_New_Face(FImpl->Library, path.c_str(), faceIndex, &ftFace) != 0) continue;
+            const FT_Error error =
+                source.Bytes.empty()
+                    ? FT_New_Face(FImpl->Library, source.Name.c_str(), source.Index, &ftFace)
+                    : FT_New_Memory_Face(FImpl->Library, source.Bytes.data(), static_cast<FT_Long>(source.Bytes.size()),
+                                         source.Index, &ftFace);
+            if (error != 0) continue;
             const bool syntheticBold = font.Style.Bold && !(ftFace->style_flags & FT_STYLE_FLAG_BOLD);
-            face = std::make_unique<TFreeTypeFace>(ftFace, path, height, syntheticBold);
+            face = std::make_unique<TFreeTypeFace>(ftFace, std::move(source), height, syntheticBold);
             break;
         }
     }

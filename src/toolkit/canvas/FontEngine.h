@@ -29,7 +29,8 @@ public:
     int32_t Ascent() const { return FAscent; }
     int32_t Descent() const { return FDescent; }
     int32_t LineHeight() const { return FAscent + FDescent; }
-    // The file the face came from, so that tests and notes can tell which font was found.
+    // The file the face came from (on Windows, "gdi:" and the face GDI picked), so that tests and
+    // notes can tell which font was found.
     const std::string& FileName() const { return FFileName; }
 
 protected:
@@ -38,7 +39,7 @@ protected:
     std::string FFileName;
 };
 
-// Finds fonts through fontconfig and renders them with FreeType. One per process, like the
+// Finds fonts through the system (TFontSources) and renders them with FreeType. One per process, like the
 // system's own font table; faces are opened once and kept.
 class TFontEngine {
 public:
@@ -54,7 +55,6 @@ public:
 
 private:
     TFontEngine();
-    std::string FindFile(const TFont& font, int* index);
 
     struct TImpl;
     std::unique_ptr<TImpl> FImpl;

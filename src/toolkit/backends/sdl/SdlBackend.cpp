@@ -8,7 +8,7 @@
 #include "toolkit/backends/sdl/SdlCursors.h"
 #include "toolkit/backends/sdl/SdlKeys.h"
 #include "toolkit/backends/sdl/SdlWindow.h"
-#include "toolkit/backends/sdl/X11Display.h"
+#include "toolkit/backends/sdl/NativeDisplay.h"
 #include "toolkit/base/Form.h"
 #include "toolkit/classes/Exception.h"
 

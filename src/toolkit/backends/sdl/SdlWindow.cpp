@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "toolkit/backends/sdl/SdlBackend.h"
-#include "toolkit/backends/sdl/X11Display.h"
+#include "toolkit/backends/sdl/NativeDisplay.h"
 #include "toolkit/base/Form.h"
 #include "toolkit/classes/Exception.h"
 
@@ -44,7 +44,7 @@ struct TPointerState {
 TPointerState QueryPointer(SDL_Window* window) {
     int x = 0, y = 0;
     bool held = false;
-    if (QueryX11Pointer(window, x, y, held)) return {{x, y}, held};
+    if (QueryNativePointer(window, x, y, held)) return {{x, y}, held};
     const Uint32 buttons = SDL_GetGlobalMouseState(&x, &y);
     return {{x, y}, buttons != 0};
 }

@@ -1,15 +1,18 @@
 #pragma once
+// What the back end asks of the window system beneath SDL: the X server on Linux, Windows itself.
 
 struct SDL_Window;
 
 namespace toolkit {
 
 // The pointer's screen position and whether a mouse button is held, asked of the X server that
-// shows `window`. False when the window is not on X11.
-bool QueryX11Pointer(SDL_Window* window, int& x, int& y, bool& buttonHeld);
+// shows `window`. False when the window is not on X11 (and on Windows, where SDL's global mouse
+// state asks the system itself): the caller then asks SDL.
+bool QueryNativePointer(SDL_Window* window, int& x, int& y, bool& buttonHeld);
 
 // Sleeps until SDL has an event queued, the X connection that shows `window` has input, or
-// `timeoutMs` has passed; the events stay queued. Without a window, or off X11, SDL's own wait.
+// `timeoutMs` has passed; the events stay queued. Without a window, or off X11, SDL's own wait
+// (on Windows, a wait for the thread's messages).
 //
 // SDL's own wait is avoided on X11: SDL 2.26 remembers the window it would wake itself through
 // after that window is destroyed, and the next event it queues is then sent to a window that no

@@ -1,5 +1,5 @@
 // Kept apart: Xlib's macros (None, Bool, Status) clash with ordinary names elsewhere.
-#include "toolkit/backends/sdl/X11Display.h"
+#include "toolkit/backends/sdl/NativeDisplay.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -20,7 +20,7 @@ Display* X11DisplayOf(SDL_Window* window) {
 
 } // namespace
 
-bool QueryX11Pointer(SDL_Window* window, int& x, int& y, bool& buttonHeld) {
+bool QueryNativePointer(SDL_Window* window, int& x, int& y, bool& buttonHeld) {
     Display* display = X11DisplayOf(window);
     if (!display) return false;
     ::Window root = 0, child = 0;
