@@ -6,8 +6,10 @@
 #include "platform/TempFile.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -40,6 +42,7 @@ TEST(Library, LoadsStagedFileResolvesByNameAndUnloads) {
     EXPECT_EQ(library->Resolve("SampleAnswer"), nullptr);
 }
 
+#ifndef _WIN32
 TEST(Library, LoadsFromMemoryCopy) {
     ScratchDirectory dir;
     std::string path = StageSample(dir.Slashed());
@@ -49,11 +52,16 @@ TEST(Library, LoadsFromMemoryCopy) {
     EXPECT_EQ(CallAnswer(*library), 42);
 }
 
+#endif
+
 TEST(Library, RefusesMissingAndDamagedFiles) {
     ScratchDirectory dir;
     std::string error;
     EXPECT_FALSE(platform::Library::Load(dir.Slashed() + "absent.TMP", &error));
+#ifndef _WIN32
     EXPECT_NE(error.find("absent.TMP"), std::string::npos) << error;
+#endif
+    EXPECT_FALSE(error.empty());
 
     std::string damaged = platform::CreateTempFile(dir.Slashed(), "ace");
     const char text[] = "this is not a shared library";
@@ -63,6 +71,7 @@ TEST(Library, RefusesMissingAndDamagedFiles) {
     EXPECT_FALSE(error.empty());
 }
 
+#ifndef _WIN32
 // Unmounts the scratch tmpfs at the end of the test.
 class Mount {
 public:
@@ -89,5 +98,6 @@ TEST(Library, LoadsFromNoexecTempDirectory) {
     ASSERT_TRUE(library) << error;
     EXPECT_EQ(CallAnswer(*library), 42);
 }
+#endif
 
 } // namespace

@@ -30,10 +30,23 @@ TEST(Resources, EmbedsABuiltLibrary) {
     EXPECT_EQ(std::vector<std::byte>(resource->begin(), resource->end()), ReadFile(SAMPLE_LIBRARY_FILE));
 }
 
+// On Windows an icon is a real icon resource, stored as a group and its images; what comes back
+// is the icon file again.
+TEST(Resources, GivesBackAnEmbeddedIconFile) {
+    auto resource = platform::FindResource("ICON", "SAMPLEICON");
+    ASSERT_TRUE(resource);
+    EXPECT_EQ(std::vector<std::byte>(resource->begin(), resource->end()), ReadFile(SAMPLE_ICON_FILE));
+    EXPECT_FALSE(platform::FindResource("ICON", "SAMPLE"));
+}
+
 TEST(Resources, UnknownTypeOrNameIsAbsent) {
     EXPECT_FALSE(platform::FindResource("TEST", "OTHER"));
     EXPECT_FALSE(platform::FindResource("ENGINE", "SAMPLE"));
+#ifdef _WIN32
+    EXPECT_TRUE(platform::FindResource("test", "sample")) << "Windows compares resource names without case";
+#else
     EXPECT_FALSE(platform::FindResource("test", "SAMPLE"));
+#endif
     EXPECT_FALSE(platform::FindResource("TEST", "SAMPLE2"));
     EXPECT_FALSE(platform::FindResource("", ""));
 }

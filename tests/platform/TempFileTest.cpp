@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
-#include <sys/stat.h>
 #include <system_error>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -18,11 +20,13 @@ TEST(TempFile, CreatesEmptyPrivateFileNamedFromPrefix) {
     ASSERT_EQ(path.rfind(dir.Slashed(), 0), 0u) << path;
     std::string name = path.substr(dir.Slashed().size());
     EXPECT_TRUE(std::regex_match(name, std::regex("ace[0-9A-F]{1,8}\\.TMP"))) << name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+#ifndef _WIN32
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(info.st_size, 0);
+#endif
 }
 
 TEST(TempFile, EveryCallMakesAFreshFileBesideEarlierOnes) {
