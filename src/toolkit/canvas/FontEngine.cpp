@@ -18,16 +18,16 @@ namespace {
 
 // Debian's fonts-wine ships the classic bitmap "MS Sans Serif" and Tahoma outside fontconfig's
 // path; its folder is added as an application font folder.
-constexpr const char* kApplicationFontDir = "/usr/share/wine/fonts";
+constexpr const char* ApplicationFontDir = "/usr/share/wine/fonts";
 
 // Debian's configuration rejects bitmap-only faces; the classic dialog face is one, so accept them.
-constexpr const char* kAcceptBitmapFonts = R"(<?xml version="1.0"?>
+constexpr const char* AcceptBitmapFonts = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig><selectfont><acceptfont><pattern>
 <patelt name="scalable"><bool>false</bool></patelt>
 </pattern></acceptfont></selectfont></fontconfig>)";
 
-constexpr const char* kLastResortFiles[] = {
+constexpr const char* LastResortFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/wine/fonts/tahoma.ttf",
 };
@@ -156,10 +156,11 @@ TFontEngine::TFontEngine() : FImpl(std::make_unique<TImpl>()) {
     }
     FImpl->Config = FcInitLoadConfigAndFonts();
     if (FImpl->Config) {
-        FcConfigParseAndLoadFromMemory(FImpl->Config, reinterpret_cast<const FcChar8*>(kAcceptBitmapFonts), FcFalse);
+        FcConfigParseAndLoadFromMemory(FImpl->Config, reinterpret_cast<const FcChar8*>(AcceptBitmapFonts),
+                                       FcFalse);
         std::error_code error;
-        if (std::filesystem::is_directory(kApplicationFontDir, error))
-            FcConfigAppFontAddDir(FImpl->Config, reinterpret_cast<const FcChar8*>(kApplicationFontDir));
+        if (std::filesystem::is_directory(ApplicationFontDir, error))
+            FcConfigAppFontAddDir(FImpl->Config, reinterpret_cast<const FcChar8*>(ApplicationFontDir));
     }
 }
 
@@ -209,7 +210,7 @@ TFontFace& TFontEngine::Face(const TFont& font) {
         sans.Name = "sans-serif";
         const std::string fallback = FindFile(sans, &index);
         if (!fallback.empty()) candidates.emplace_back(fallback, index);
-        for (const char* path : kLastResortFiles) candidates.emplace_back(path, 0);
+        for (const char* path : LastResortFiles) candidates.emplace_back(path, 0);
         for (const auto& [path, faceIndex] : candidates) {
             FT_Face ftFace = nullptr;
             if (FT_New_Face(FImpl->Library, path.c_str(), faceIndex, &ftFace) != 0) continue;
