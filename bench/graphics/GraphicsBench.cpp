@@ -16,12 +16,12 @@ using namespace graphics;
 
 namespace {
 
-constexpr int32_t kWidth = 576;
-constexpr int32_t kHeight = 504;
+constexpr int32_t Width = 576;
+constexpr int32_t Height = 504;
 
 std::unique_ptr<TRGBChannel> Surface() {
     auto s = std::make_unique<TRGBChannel>();
-    s->SetSize({kWidth, kHeight});
+    s->SetSize({Width, Height});
     s->SetActive(true);
     std::mt19937 random(7);
     for (int32_t i = 0; i < s->DataSize(); ++i) s->Bits()[i] = static_cast<uint8_t>(random());
@@ -107,7 +107,7 @@ BENCHMARK(BM_Memcpy);
 
 void BM_DrawColor(benchmark::State& state) {
     auto s = Surface();
-    auto mask = Channel(true, kWidth, kHeight);
+    auto mask = Channel(true, Width, Height);
     TMemcpyRatio ratio(state);
     for (auto _ : state) {
         s->DrawColor(s->GetBounds(), {0, 0}, 200, *mask, toolkit::RGB(10, 120, 240));
@@ -119,7 +119,7 @@ BENCHMARK(BM_DrawColor);
 // The usual mask: most vector steps lie wholly inside or outside the shape.
 void BM_DrawColorShape(benchmark::State& state) {
     auto s = Surface();
-    auto mask = Disc(kWidth, kHeight);
+    auto mask = Disc(Width, Height);
     TMemcpyRatio ratio(state);
     for (auto _ : state) {
         s->DrawColor(s->GetBounds(), {0, 0}, 255, *mask, toolkit::RGB(10, 120, 240));
@@ -130,7 +130,7 @@ BENCHMARK(BM_DrawColorShape);
 
 void BM_DrawShade(benchmark::State& state) {
     auto s = Surface();
-    auto levels = Channel(true, kWidth, kHeight);
+    auto levels = Channel(true, Width, Height);
     TMemcpyRatio ratio(state);
     for (auto _ : state) {
         s->DrawShade(s->GetBounds(), {0, 0}, *levels);
@@ -141,7 +141,7 @@ BENCHMARK(BM_DrawShade);
 
 void BM_DrawIndexed(benchmark::State& state) {
     auto s = Surface();
-    auto picture = Channel(false, kWidth, kHeight);
+    auto picture = Channel(false, Width, Height);
     TMemcpyRatio ratio(state);
     for (auto _ : state) {
         s->DrawIndexed(s->GetBounds(), {0, 0}, 180, *picture);
@@ -152,8 +152,8 @@ BENCHMARK(BM_DrawIndexed);
 
 void BM_DrawIndexedMasked(benchmark::State& state) {
     auto s = Surface();
-    auto picture = Channel(false, kWidth, kHeight);
-    auto mask = Channel(true, kWidth, kHeight);
+    auto picture = Channel(false, Width, Height);
+    auto mask = Channel(true, Width, Height);
     TMemcpyRatio ratio(state);
     for (auto _ : state) {
         s->DrawIndexedMasked(s->GetBounds(), {0, 0}, 180, *mask, *picture);
@@ -164,8 +164,8 @@ BENCHMARK(BM_DrawIndexedMasked);
 
 void BM_DrawIndexedMaskedShape(benchmark::State& state) {
     auto s = Surface();
-    auto picture = Channel(false, kWidth, kHeight);
-    auto mask = Disc(kWidth, kHeight);
+    auto picture = Channel(false, Width, Height);
+    auto mask = Disc(Width, Height);
     TMemcpyRatio ratio(state);
     for (auto _ : state) {
         s->DrawIndexedMasked(s->GetBounds(), {0, 0}, 255, *mask, *picture);

@@ -9,9 +9,9 @@ namespace graphics {
 
 namespace {
 
-constexpr size_t kPaletteBytes = 1024;
-constexpr uint32_t kCoreHeaderSize = 12;
-constexpr uint32_t kInfoHeaderSize = 40;
+constexpr size_t PaletteBytes = 1024;
+constexpr uint32_t CoreHeaderSize = 12;
+constexpr uint32_t InfoHeaderSize = 40;
 
 int64_t StorageBytes(int64_t width, int64_t height) { return ((width + 3) & ~int64_t{3}) * height; }
 
@@ -25,7 +25,7 @@ void TChannel::AllocData() {
     if (Width() < 0 || Height() < 0 || StorageBytes(Width(), Height()) > MaxDataSize)
         throw std::length_error("channel size out of range");
     FData.reset(new uint8_t[static_cast<size_t>(DataSize())]());
-    FPalette.reset(new uint8_t[kPaletteBytes]());
+    FPalette.reset(new uint8_t[PaletteBytes]());
     FBits = FData.get();
 }
 
@@ -46,7 +46,7 @@ void TChannel::Assign(const TProChannel* Source) {
     if (!source || !source->Active()) return;
     SetSize({source->Width(), source->Height()});
     SetActive(true);
-    std::memcpy(FPalette.get(), source->FPalette.get(), kPaletteBytes);
+    std::memcpy(FPalette.get(), source->FPalette.get(), PaletteBytes);
     if (DataSize() > 0) std::memcpy(FBits, source->FBits, static_cast<size_t>(DataSize()));
     Changed();
 }
@@ -61,15 +61,15 @@ void TChannel::ReadData(toolkit::TByteReader& Stream) {
     uint16_t bitsPerPixel = 0;
     uint32_t colors = 256;
     size_t entryBytes = 4;
-    if (headerSize == kCoreHeaderSize) {
-        if (Stream.Remaining() < kCoreHeaderSize - 4) throw EChannelError(SInvalidStreamFormat);
+    if (headerSize == CoreHeaderSize) {
+        if (Stream.Remaining() < CoreHeaderSize - 4) throw EChannelError(SInvalidStreamFormat);
         width = Stream.ReadU16();
         height = Stream.ReadU16();
         Stream.Skip(2); // planes
         bitsPerPixel = Stream.ReadU16();
         entryBytes = 3;
-    } else if (headerSize == kInfoHeaderSize) {
-        if (Stream.Remaining() < kInfoHeaderSize - 4) throw EChannelError(SInvalidStreamFormat);
+    } else if (headerSize == InfoHeaderSize) {
+        if (Stream.Remaining() < InfoHeaderSize - 4) throw EChannelError(SInvalidStreamFormat);
         width = Stream.ReadI32();
         height = Stream.ReadI32();
         Stream.Skip(2); // planes
@@ -111,7 +111,7 @@ void TChannel::WriteData(toolkit::TByteWriter& Stream) const {
         Stream.WriteU32(0);
         return;
     }
-    Stream.WriteU32(kInfoHeaderSize);
+    Stream.WriteU32(InfoHeaderSize);
     Stream.WriteI32(Width());
     Stream.WriteI32(Height());
     Stream.WriteU16(0); // planes: 0, as the stored forms have it
@@ -134,7 +134,7 @@ bool TChannel::DoWrite(const TProChannel* Ancestor) const {
         return true;
     // Two inactive channels of equal size and mode have nothing else to compare.
     if (!Active()) return false;
-    if (!FGrayscale && std::memcmp(FPalette.get(), ancestor->FPalette.get(), kPaletteBytes) != 0) return true;
+    if (!FGrayscale && std::memcmp(FPalette.get(), ancestor->FPalette.get(), PaletteBytes) != 0) return true;
     return DataSize() > 0 && std::memcmp(FBits, ancestor->FBits, static_cast<size_t>(DataSize())) != 0;
 }
 

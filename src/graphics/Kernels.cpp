@@ -56,11 +56,11 @@ std::span<const TKernelSet> VectorKernelSets() {
     static const std::vector<TKernelSet> sets = [] {
         std::vector<TKernelSet> found;
 #if defined(__SSE2__)
-        found.push_back(kSse2Kernels);
+        found.push_back(Sse2Kernels);
 #endif
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_cpu_init(); // in case the first call comes from a static constructor
-        if (__builtin_cpu_supports("avx2")) found.push_back(kAvx2Kernels);
+        if (__builtin_cpu_supports("avx2")) found.push_back(Avx2Kernels);
 #endif
         return found;
     }();

@@ -21,13 +21,13 @@ namespace avx2 {
 // ---------------------------------------------------------------------------------------------
 // A step is 32 pixels: 32 channel bytes in one vector against 96 surface bytes in three.
 
-constexpr int32_t kStep = 32;
+constexpr int32_t Step = 32;
 
 // Surface lane k (bytes 16k .. 16k + 15 of a step) covers pixels 16k / 3 .. (16k + 15) / 3, at most
-// six; a 16-byte lane of channel bytes starting at pixel kLaneFirst[k] holds all of them. The
+// six; a 16-byte lane of channel bytes starting at pixel LaneFirst[k] holds all of them. The
 // starts are multiples of 4, so one permute of 32-bit words brings each lane its pixels and one
 // byte shuffle inside the lane repeats each pixel's byte for the surface bytes of that pixel.
-constexpr int32_t kLaneFirst[6] = {0, 4, 8, 16, 20, 24};
+constexpr int32_t LaneFirst[6] = {0, 4, 8, 16, 20, 24};
 
 struct TSpread {
     // Per surface vector: the 32-bit words of the channel vector that its two lanes receive.
@@ -40,13 +40,13 @@ struct TSpread {
     alignas(32) uint8_t High[3][32];
 };
 
-constexpr uint8_t kZeroByte = 0x80; // a shuffle position that yields 0
+constexpr uint8_t ZeroByte = 0x80; // a shuffle position that yields 0
 
 constexpr TSpread MakeSpread() {
     TSpread spread{};
     for (int v = 0; v < 3; ++v) {
         for (int half = 0; half < 2; ++half) {
-            const int lane = 2 * v + half, first = kLaneFirst[lane];
+            const int lane = 2 * v + half, first = LaneFirst[lane];
             for (int w = 0; w < 4; ++w) spread.Words[v][4 * half + w] = std::min(first / 4 + w, 7);
             auto position = [&](int b) { return static_cast<uint8_t>((16 * lane + b) / 3 - first); };
             for (int b = 0; b < 16; ++b) spread.Bytes[v][16 * half + b] = position(b);
@@ -54,24 +54,24 @@ constexpr TSpread MakeSpread() {
                 const int at = 16 * half + 2 * b;
                 spread.Low[v][at] = position(b);
                 spread.High[v][at] = position(b + 8);
-                spread.Low[v][at + 1] = spread.High[v][at + 1] = kZeroByte;
+                spread.Low[v][at + 1] = spread.High[v][at + 1] = ZeroByte;
             }
         }
     }
     return spread;
 }
 
-constexpr TSpread kSpread = MakeSpread();
+constexpr TSpread SpreadControls = MakeSpread();
 
 KUV_AVX2_INLINE __m256i Load(const void* bytes) { return _mm256_loadu_si256(static_cast<const __m256i*>(bytes)); }
 KUV_AVX2_INLINE void Store(void* bytes, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(bytes), v); }
 
 // A step's channel bytes arranged for surface vector v: each lane holds the pixels it covers.
 KUV_AVX2_INLINE __m256i Arrange(__m256i perPixel, int v) {
-    return _mm256_permutevar8x32_epi32(perPixel, Load(kSpread.Words[v]));
+    return _mm256_permutevar8x32_epi32(perPixel, Load(SpreadControls.Words[v]));
 }
 
-// An arranged vector spread over the surface bytes by one of kSpread's controls for the same v.
+// An arranged vector spread over the surface bytes by one of the SpreadControls tables for the same v.
 KUV_AVX2_INLINE __m256i Spread(__m256i arranged, const uint8_t* control) {
     return _mm256_shuffle_epi8(arranged, Load(control));
 }
@@ -94,9 +94,9 @@ public:
 private:
     size_t FCount;
     uint8_t* FDest;
-    alignas(32) uint8_t FSource[kStep] = {};
-    alignas(32) uint8_t FMask[kStep] = {};
-    alignas(32) uint8_t FSurface[3 * kStep] = {};
+    alignas(32) uint8_t FSource[Step] = {};
+    alignas(32) uint8_t FMask[Step] = {};
+    alignas(32) uint8_t FSurface[3 * Step] = {};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -123,7 +123,7 @@ KUV_AVX2_INLINE void ShadeStep(const uint8_t* source, uint8_t* dest) {
     // fold and no value of the step passes through the stack.
 #pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
-        const __m256i f = Spread(Arrange(factor, k), kSpread.Bytes[k]);
+        const __m256i f = Spread(Arrange(factor, k), SpreadControls.Bytes[k]);
         const __m256i lighten = _mm256_cmpgt_epi8(_mm256_setzero_si256(), f);
         const __m256i evenFactor = _mm256_and_si256(f, _mm256_set1_epi16(0x007F));
         const __m256i oddFactor = _mm256_and_si256(f, _mm256_set1_epi16(0x7F00));
@@ -133,7 +133,7 @@ KUV_AVX2_INLINE void ShadeStep(const uint8_t* source, uint8_t* dest) {
 
 KUV_AVX2 void ShadeSpan(int32_t Count, const uint8_t* Source, uint8_t* Dest) {
     int32_t i = 0;
-    for (; i + kStep <= Count; i += kStep) ShadeStep(Source + i, Dest + 3 * i);
+    for (; i + Step <= Count; i += Step) ShadeStep(Source + i, Dest + 3 * i);
     if (i >= Count) return;
     TStagedTail tail(Count - i, Source + i, nullptr, Dest + 3 * i);
     ShadeStep(tail.Source(), tail.Surface());
@@ -172,8 +172,8 @@ KUV_AVX2_INLINE __m256i Lerp16Lanes(__m256i s, __m256i d, __m256i t) {
 // the arranged mask.
 KUV_AVX2_INLINE __m256i Lerp16Bytes(__m256i s, __m256i d, __m256i arrangedMask, int v, __m256i level) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i lowWeight = _mm256_mullo_epi16(Spread(arrangedMask, kSpread.Low[v]), level);
-    const __m256i highWeight = _mm256_mullo_epi16(Spread(arrangedMask, kSpread.High[v]), level);
+    const __m256i lowWeight = _mm256_mullo_epi16(Spread(arrangedMask, SpreadControls.Low[v]), level);
+    const __m256i highWeight = _mm256_mullo_epi16(Spread(arrangedMask, SpreadControls.High[v]), level);
     const __m256i low = Lerp16Lanes(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), lowWeight);
     const __m256i high = Lerp16Lanes(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), highWeight);
     return _mm256_packus_epi16(low, high);
@@ -181,7 +181,7 @@ KUV_AVX2_INLINE __m256i Lerp16Bytes(__m256i s, __m256i d, __m256i arrangedMask, 
 
 // The surface bytes of vector v whose mask byte is 255.
 KUV_AVX2_INLINE __m256i FullCoverage(__m256i arrangedMask, int v) {
-    return _mm256_cmpeq_epi8(Spread(arrangedMask, kSpread.Bytes[v]), _mm256_set1_epi8(-1));
+    return _mm256_cmpeq_epi8(Spread(arrangedMask, SpreadControls.Bytes[v]), _mm256_set1_epi8(-1));
 }
 
 // How much of a step a mask covers: steps of one coverage are common in masks (outside a shape,
@@ -220,12 +220,12 @@ KUV_AVX2_INLINE void ColorStep(const uint8_t* mask, const __m256i* colour, __m25
 }
 
 KUV_AVX2 void ColorSpan(uint8_t Level, int32_t Count, const uint8_t* Color, const uint8_t* Mask, uint8_t* Dest) {
-    uint8_t pattern[3 * kStep];
-    for (int i = 0; i < kStep; ++i) std::memcpy(pattern + 3 * i, Color, 3);
+    uint8_t pattern[3 * Step];
+    for (int i = 0; i < Step; ++i) std::memcpy(pattern + 3 * i, Color, 3);
     const __m256i colour[3] = {Load(pattern), Load(pattern + 32), Load(pattern + 64)};
     const __m256i level = _mm256_set1_epi16(Level);
     int32_t i = 0;
-    for (; i + kStep <= Count; i += kStep) ColorStep(Mask + i, colour, level, Dest + 3 * i);
+    for (; i + Step <= Count; i += Step) ColorStep(Mask + i, colour, level, Dest + 3 * i);
     if (i >= Count) return;
     TStagedTail tail(Count - i, nullptr, Mask + i, Dest + 3 * i);
     ColorStep(tail.Mask(), colour, level, tail.Surface());
@@ -240,7 +240,7 @@ KUV_AVX2 void ColorSpan(uint8_t Level, int32_t Count, const uint8_t* Color, cons
 // six pixels that each surface lane covers, four in one vector and two in another; one byte
 // shuffle per vector then picks the colour bytes in order. That needs no store per pixel and no
 // reading back, which a gather through memory does.
-constexpr int kLanePixel[6] = {0, 5, 10, 16, 21, 26}; // the first pixel of each surface lane
+constexpr int LanePixel[6] = {0, 5, 10, 16, 21, 26}; // the first pixel of each surface lane
 
 struct TColourPick {
     alignas(32) uint8_t First[3][32];  // from the words holding each lane's first four pixels
@@ -253,17 +253,17 @@ constexpr TColourPick MakeColourPick() {
         for (int half = 0; half < 2; ++half) {
             const int lane = 2 * v + half;
             for (int b = 0; b < 16; ++b) {
-                const int slot = (16 * lane + b) / 3 - kLanePixel[lane], channel = (16 * lane + b) % 3;
+                const int slot = (16 * lane + b) / 3 - LanePixel[lane], channel = (16 * lane + b) % 3;
                 const int at = 16 * half + b;
-                pick.First[v][at] = slot < 4 ? static_cast<uint8_t>(4 * slot + channel) : kZeroByte;
-                pick.Second[v][at] = slot >= 4 ? static_cast<uint8_t>(4 * (slot - 4) + channel) : kZeroByte;
+                pick.First[v][at] = slot < 4 ? static_cast<uint8_t>(4 * slot + channel) : ZeroByte;
+                pick.Second[v][at] = slot >= 4 ? static_cast<uint8_t>(4 * (slot - 4) + channel) : ZeroByte;
             }
         }
     }
     return pick;
 }
 
-constexpr TColourPick kColourPick = MakeColourPick();
+constexpr TColourPick ColourPick = MakeColourPick();
 
 // The palette entry of pixel i in all eight words.
 KUV_AVX2_INLINE __m256i Entry(const uint8_t* palette, const uint8_t* source, int i) {
@@ -275,7 +275,7 @@ KUV_AVX2_INLINE __m256i Entry(const uint8_t* palette, const uint8_t* source, int
 // The colours of surface vector V of a step.
 template <int V>
 KUV_AVX2_INLINE __m256i ColoursOf(const uint8_t* palette, const uint8_t* source) {
-    constexpr int a = kLanePixel[2 * V], b = kLanePixel[2 * V + 1];
+    constexpr int a = LanePixel[2 * V], b = LanePixel[2 * V + 1];
     __m256i first = _mm256_blend_epi32(Entry(palette, source, a), Entry(palette, source, a + 1), 0x02);
     first = _mm256_blend_epi32(first, Entry(palette, source, a + 2), 0x04);
     first = _mm256_blend_epi32(first, Entry(palette, source, a + 3), 0x08);
@@ -286,8 +286,8 @@ KUV_AVX2_INLINE __m256i ColoursOf(const uint8_t* palette, const uint8_t* source)
     __m256i second = _mm256_blend_epi32(Entry(palette, source, a + 4), Entry(palette, source, a + 5), 0x02);
     second = _mm256_blend_epi32(second, Entry(palette, source, b + 4), 0x10);
     second = _mm256_blend_epi32(second, Entry(palette, source, b + 5), 0x20);
-    return _mm256_or_si256(_mm256_shuffle_epi8(first, Load(kColourPick.First[V])),
-                           _mm256_shuffle_epi8(second, Load(kColourPick.Second[V])));
+    return _mm256_or_si256(_mm256_shuffle_epi8(first, Load(ColourPick.First[V])),
+                           _mm256_shuffle_epi8(second, Load(ColourPick.Second[V])));
 }
 
 struct TStepColours {
@@ -319,7 +319,7 @@ KUV_AVX2 void IndexedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, 
     // Byte pairs (surface, palette) meet the weights (256 - L, L).
     const __m256i weights = _mm256_set1_epi16(static_cast<int16_t>((Level << 8) | (256 - Level)));
     int32_t i = 0;
-    for (; i + kStep <= Count; i += kStep) IndexedStep(Palette, Source + i, weights, Dest + 3 * i);
+    for (; i + Step <= Count; i += Step) IndexedStep(Palette, Source + i, weights, Dest + 3 * i);
     if (i >= Count) return;
     TStagedTail tail(Count - i, Source + i, nullptr, Dest + 3 * i);
     IndexedStep(Palette, tail.Source(), weights, tail.Surface());
@@ -353,7 +353,7 @@ KUV_AVX2 void IndexedMaskedRun(uint8_t Level, int32_t Count, const uint8_t* Pale
                                const uint8_t* Mask, uint8_t* Dest) {
     const __m256i level = _mm256_set1_epi16(Level);
     int32_t i = 0;
-    for (; i + kStep <= Count; i += kStep)
+    for (; i + Step <= Count; i += Step)
         IndexedMaskedStep<FullLevel>(Palette, Source + i, Mask + i, level, Dest + 3 * i);
     if (i >= Count) return;
     TStagedTail tail(Count - i, Source + i, Mask + i, Dest + 3 * i);
@@ -371,8 +371,8 @@ KUV_AVX2 void IndexedMaskedSpan(uint8_t Level, int32_t Count, const uint8_t* Pal
 
 } // namespace avx2
 
-const TKernelSet kAvx2Kernels{"avx2", avx2::ShadeSpan, avx2::ShadeRun, avx2::ColorSpan, avx2::IndexedSpan,
-                                avx2::IndexedMaskedSpan};
+const TKernelSet Avx2Kernels{"avx2", avx2::ShadeSpan, avx2::ShadeRun, avx2::ColorSpan, avx2::IndexedSpan,
+                             avx2::IndexedMaskedSpan};
 
 } // namespace graphics
 

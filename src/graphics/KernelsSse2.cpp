@@ -16,7 +16,7 @@ namespace sse2 {
 
 namespace {
 
-constexpr int32_t kBlock = 16;
+constexpr int32_t Block = 16;
 
 // Eight 16-bit per-pixel values to the 24 lanes of their pixels' bytes (three vectors).
 inline void Expand8(__m128i v, __m128i* out) {
@@ -94,20 +94,20 @@ public:
     explicit TPaletteGather(const uint8_t* palette) : FPalette(palette) {}
     void Gather(int32_t block, const uint8_t* source) {
         uint8_t* bytes = FBuffers[block & 1];
-        for (int i = 0; i < kBlock; ++i) std::memcpy(bytes + 3 * i, FPalette + 4 * source[i], 4);
+        for (int i = 0; i < Block; ++i) std::memcpy(bytes + 3 * i, FPalette + 4 * source[i], 4);
     }
     void Load(int32_t block, __m128i* out) const { Load48(FBuffers[block & 1], out); }
 
 private:
     const uint8_t* FPalette;
-    alignas(16) uint8_t FBuffers[2][3 * kBlock + 16];
+    alignas(16) uint8_t FBuffers[2][3 * Block + 16];
 };
 
 } // namespace
 
 void ShadeSpan(int32_t Count, const uint8_t* Source, uint8_t* Dest) {
     int32_t i = 0;
-    for (; i + kBlock <= Count; i += kBlock, Source += kBlock, Dest += 3 * kBlock) {
+    for (; i + Block <= Count; i += Block, Source += Block, Dest += 3 * Block) {
         __m128i v[6], d[6];
         ExpandPerPixel(Source, v);
         Load48(Dest, d);
@@ -140,14 +140,14 @@ void ShadeRun(uint8_t Value, int32_t Count, uint8_t* Dest) {
 }
 
 void ColorSpan(uint8_t Level, int32_t Count, const uint8_t* Color, const uint8_t* Mask, uint8_t* Dest) {
-    uint8_t pattern[3 * kBlock];
-    for (int i = 0; i < kBlock; ++i) std::memcpy(pattern + 3 * i, Color, 3);
+    uint8_t pattern[3 * Block];
+    for (int i = 0; i < Block; ++i) std::memcpy(pattern + 3 * i, Color, 3);
     __m128i colour[6];
     Load48(pattern, colour);
     const __m128i level = _mm_set1_epi16(Level);
     const __m128i full = _mm_set1_epi16(255);
     int32_t i = 0;
-    for (; i + kBlock <= Count; i += kBlock, Mask += kBlock, Dest += 3 * kBlock) {
+    for (; i + Block <= Count; i += Block, Mask += Block, Dest += 3 * Block) {
         __m128i a[6], d[6];
         ExpandPerPixel(Mask, a);
         Load48(Dest, d);
@@ -161,18 +161,18 @@ void ColorSpan(uint8_t Level, int32_t Count, const uint8_t* Color, const uint8_t
 void IndexedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, const uint8_t* Source, uint8_t* Dest) {
     const __m128i level = _mm_set1_epi16(Level);
     const __m128i inverse = _mm_set1_epi16(static_cast<int16_t>(256 - Level));
-    const int32_t blocks = Count / kBlock;
+    const int32_t blocks = Count / Block;
     TPaletteGather gather(Palette);
     if (blocks > 0) gather.Gather(0, Source);
-    for (int32_t b = 0; b < blocks; ++b, Source += kBlock, Dest += 3 * kBlock) {
-        if (b + 1 < blocks) gather.Gather(b + 1, Source + kBlock);
+    for (int32_t b = 0; b < blocks; ++b, Source += Block, Dest += 3 * Block) {
+        if (b + 1 < blocks) gather.Gather(b + 1, Source + Block);
         __m128i p[6], d[6];
         gather.Load(b, p);
         Load48(Dest, d);
         for (int k = 0; k < 6; ++k) d[k] = Lerp8x8(p[k], d[k], level, inverse);
         Store48(Dest, d);
     }
-    if (blocks * kBlock < Count) reference::IndexedSpan(Level, Count - blocks * kBlock, Palette, Source, Dest);
+    if (blocks * Block < Count) reference::IndexedSpan(Level, Count - blocks * Block, Palette, Source, Dest);
 }
 
 void IndexedMaskedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, const uint8_t* Source,
@@ -180,11 +180,11 @@ void IndexedMaskedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, con
     const __m128i level = _mm_set1_epi16(Level);
     // Only at full level does a full mask copy the colour.
     const __m128i full = _mm_set1_epi16(Level == 255 ? 255 : -1);
-    const int32_t blocks = Count / kBlock;
+    const int32_t blocks = Count / Block;
     TPaletteGather gather(Palette);
     if (blocks > 0) gather.Gather(0, Source);
-    for (int32_t b = 0; b < blocks; ++b, Source += kBlock, Mask += kBlock, Dest += 3 * kBlock) {
-        if (b + 1 < blocks) gather.Gather(b + 1, Source + kBlock);
+    for (int32_t b = 0; b < blocks; ++b, Source += Block, Mask += Block, Dest += 3 * Block) {
+        if (b + 1 < blocks) gather.Gather(b + 1, Source + Block);
         __m128i p[6], a[6], d[6];
         gather.Load(b, p);
         ExpandPerPixel(Mask, a);
@@ -193,14 +193,14 @@ void IndexedMaskedSpan(uint8_t Level, int32_t Count, const uint8_t* Palette, con
             d[k] = Select(_mm_cmpeq_epi16(a[k], full), p[k], Lerp16x8(p[k], d[k], _mm_mullo_epi16(a[k], level)));
         Store48(Dest, d);
     }
-    if (blocks * kBlock < Count)
-        reference::IndexedMaskedSpan(Level, Count - blocks * kBlock, Palette, Source, Mask, Dest);
+    if (blocks * Block < Count)
+        reference::IndexedMaskedSpan(Level, Count - blocks * Block, Palette, Source, Mask, Dest);
 }
 
 } // namespace sse2
 
-const TKernelSet kSse2Kernels{"sse2", sse2::ShadeSpan, sse2::ShadeRun, sse2::ColorSpan, sse2::IndexedSpan,
-                                sse2::IndexedMaskedSpan};
+const TKernelSet Sse2Kernels{"sse2", sse2::ShadeSpan, sse2::ShadeRun, sse2::ColorSpan, sse2::IndexedSpan,
+                             sse2::IndexedMaskedSpan};
 
 } // namespace graphics
 

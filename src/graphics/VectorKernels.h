@@ -7,12 +7,12 @@
 namespace graphics {
 
 #if defined(__SSE2__)
-extern const TKernelSet kSse2Kernels;
+extern const TKernelSet Sse2Kernels;
 #endif
 
 #if defined(__x86_64__) || defined(__i386__)
 // 32 pixels a step with byte shuffles and byte multiplies; only for processors that report AVX2.
-extern const TKernelSet kAvx2Kernels;
+extern const TKernelSet Avx2Kernels;
 #endif
 
 } // namespace graphics

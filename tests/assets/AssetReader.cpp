@@ -155,12 +155,12 @@ DecodedJpeg DecodeJpeg(std::span<const uint8_t> file) {
 }
 
 std::span<const uint8_t> JpegOfPictureData(std::span<const uint8_t> data) {
-    constexpr std::string_view kClassName = "TJPEGImage";
+    constexpr std::string_view ClassName = "TJPEGImage";
     const LittleEndian in(data);
     const size_t nameLength = in.U8(0);
-    if (nameLength != kClassName.size()) throw std::runtime_error("unexpected picture class name length");
+    if (nameLength != ClassName.size()) throw std::runtime_error("unexpected picture class name length");
     for (size_t i = 0; i < nameLength; ++i)
-        if (in.U8(1 + i) != static_cast<uint8_t>(kClassName[i]))
+        if (in.U8(1 + i) != static_cast<uint8_t>(ClassName[i]))
             throw std::runtime_error("picture class is not TJPEGImage");
     const uint32_t count = in.U32(1 + nameLength);
     const size_t start = 5 + nameLength;

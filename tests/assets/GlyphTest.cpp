@@ -14,7 +14,7 @@ struct GlyphCase {
     size_t streamBytes;
 };
 
-constexpr GlyphCase kGlyphs[] = {
+constexpr GlyphCase Glyphs[] = {
     {"skin/InstallButton.Glyph.Data.bin", 48, 284, 79, 27, 3224},
     {"skin/ExitButton.Glyph.Data.bin", 94, 321, 43, 27, 2252},
     {"skin/ReadNFOButton.Glyph.Data.bin", 24, 247, 90, 27, 3548},
@@ -76,7 +76,7 @@ TEST_P(KeyGlyph, MatchesTheSkinAtItsBorderAndLightsTheKey) {
     EXPECT_GE(keyDifference / keyPixels, 40) << "the lit key hardly differs from the dark one";
 }
 
-INSTANTIATE_TEST_SUITE_P(ThreeKeys, KeyGlyph, testing::ValuesIn(kGlyphs),
+INSTANTIATE_TEST_SUITE_P(ThreeKeys, KeyGlyph, testing::ValuesIn(Glyphs),
                          [](const auto& info) { return assets::TestName(info.param.file); });
 
 } // namespace

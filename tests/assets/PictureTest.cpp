@@ -14,7 +14,7 @@ struct JpegCase {
     int width, height;
 };
 
-constexpr JpegCase kPictures[] = {
+constexpr JpegCase Pictures[] = {
     {"skin/skin.jpg", 576, 504},    {"skin/farewell.jpg", 410, 300}, {"release/KUV1.jpg", 410, 300},
     {"release/KUV2.jpg", 410, 300}, {"release/KUV3.jpg", 410, 300},
 };
@@ -32,7 +32,7 @@ TEST_P(AssetPicture, IsAProgressiveJpegOfItsSize) {
     EXPECT_TRUE(picture.progressive);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPictures, AssetPicture, testing::ValuesIn(kPictures),
+INSTANTIATE_TEST_SUITE_P(AllPictures, AssetPicture, testing::ValuesIn(Pictures),
                          [](const auto& info) { return assets::TestName(info.param.file); });
 
 TEST(StoredPictureAsset, WrapsTheJpegFilesExactly) {

@@ -14,11 +14,11 @@ namespace {
 using assets::Rect;
 using assets::Region;
 
-constexpr Rect kInstallButton{48, 284, 127, 311};
-constexpr Rect kExitButton{94, 321, 137, 348};
-constexpr Rect kReadmeButton{24, 247, 114, 274};
-constexpr std::array kButtons{kInstallButton, kExitButton, kReadmeButton};
-constexpr Rect kWizardArea{244, 200, 478, 386};
+constexpr Rect InstallButton{48, 284, 127, 311};
+constexpr Rect ExitButton{94, 321, 137, 348};
+constexpr Rect ReadmeButton{24, 247, 114, 274};
+constexpr std::array Buttons{InstallButton, ExitButton, ReadmeButton};
+constexpr Rect WizardArea{244, 200, 478, 386};
 
 Region LoadRegion(const char* name) {
     return assets::ParseRegionData(assets::ReadResource(std::string("skin/") + name));
@@ -85,7 +85,7 @@ TEST(MainRegionData, HitTestsJustInsideAndOutsideTheOutline) {
         int x, y;
         bool inside;
     };
-    constexpr Probe kProbes[] = {
+    constexpr Probe Probes[] = {
         {146, 30, true},  {152, 30, true},   {145, 30, false}, {153, 30, false}, // the antenna's tip
         {5, 250, true},   {4, 250, false},                                       // the left wing
         {565, 300, true}, {566, 300, false},                                     // the right side
@@ -94,13 +94,13 @@ TEST(MainRegionData, HitTestsJustInsideAndOutsideTheOutline) {
         {100, 58, true},  {100, 57, false},                                      // the header
         {0, 0, false},    {575, 503, false}, {10, 470, false},                   // cut-away corners
     };
-    for (const Probe& probe : kProbes)
+    for (const Probe& probe : Probes)
         EXPECT_EQ(region.Contains(probe.x, probe.y), probe.inside) << probe.x << ", " << probe.y;
 }
 
 TEST(MainRegionData, HoldsTheKeysAndTheScreen) {
     const Region main = LoadRegion("MainRegion.Mask.Data.bin");
-    for (const Rect& button : kButtons)
+    for (const Rect& button : Buttons)
         EXPECT_TRUE(main.Covers(button)) << "button at " << button.left << ", " << button.top;
     for (const Rect& r : LoadRegion("Region2.Mask.Data.bin").rects)
         EXPECT_TRUE(main.Covers(r)) << "screen rectangle at " << r.left << ", " << r.top;
@@ -112,7 +112,7 @@ TEST(Region2Data, LiesInTheScreenAreaAndHoldsTheWizard) {
     EXPECT_GE(screen.bound.top, 152);
     EXPECT_LE(screen.bound.right, 544);
     EXPECT_LE(screen.bound.bottom, 448);
-    EXPECT_TRUE(screen.Covers(kWizardArea));
+    EXPECT_TRUE(screen.Covers(WizardArea));
     // Rounded: the bounding rectangle's corners are cut away.
     EXPECT_FALSE(screen.Contains(screen.bound.left, screen.bound.top));
     EXPECT_FALSE(screen.Contains(screen.bound.right - 1, screen.bound.bottom - 1));
@@ -120,7 +120,7 @@ TEST(Region2Data, LiesInTheScreenAreaAndHoldsTheWizard) {
 
 TEST(Region2Data, LeavesTheKeysOutside) {
     const Region screen = LoadRegion("Region2.Mask.Data.bin");
-    for (const Rect& button : kButtons)
+    for (const Rect& button : Buttons)
         EXPECT_TRUE(screen.Misses(button)) << "button at " << button.left << ", " << button.top;
 }
 

@@ -20,19 +20,19 @@ TEST(BrowseGlyphAsset, IsA26By12BitmapOf256Colours) {
     EXPECT_EQ(in.U16(28), 8u);
     EXPECT_EQ(in.U32(30), 0u);
     EXPECT_EQ(in.U32(46), 256u);
-    constexpr size_t kStride = 28, kPixels = 1078;
-    ASSERT_EQ(bmp.size(), kPixels + kStride * 12);
+    constexpr size_t Stride = 28, Pixels = 1078;
+    ASSERT_EQ(bmp.size(), Pixels + Stride * 12);
 
     // The bottom-left pixel's colour is the see-through one; each half shows a picture.
-    const uint8_t clear = in.U8(kPixels);
+    const uint8_t clear = in.U8(Pixels);
     const uint32_t clearColour = in.U32(54 + 4 * clear) & 0xFFFFFF;
     EXPECT_EQ(clearColour, 0xFF00FFu) << "magenta";
     int drawn[2] = {0, 0};
     int differing = 0;
     for (size_t row = 0; row < 12; ++row)
         for (size_t x = 0; x < 13; ++x) {
-            const uint8_t normal = in.U8(kPixels + row * kStride + x),
-                          disabled = in.U8(kPixels + row * kStride + 13 + x);
+            const uint8_t normal = in.U8(Pixels + row * Stride + x),
+                          disabled = in.U8(Pixels + row * Stride + 13 + x);
             drawn[0] += normal != clear;
             drawn[1] += disabled != clear;
             differing += normal != disabled;

@@ -51,13 +51,13 @@ std::string SetName(const testing::TestParamInfo<TKernelSet>& info) { return inf
 // Random bytes in runs of random length, many of them runs of one of the values the rules treat
 // apart (0, 126, 127, 128, 255), long enough to fill whole vector steps.
 std::vector<uint8_t> BytesWithRuns(std::mt19937& random, size_t n) {
-    static constexpr uint8_t kSpecial[] = {0, 126, 127, 128, 255};
+    static constexpr uint8_t Special[] = {0, 126, 127, 128, 255};
     std::vector<uint8_t> bytes(n);
     for (size_t i = 0; i < n;) {
         const size_t run = std::min<size_t>(n - i, 1 + random() % 48);
         const unsigned kind = random() % 8;
         for (size_t k = 0; k < run; ++k, ++i)
-            bytes[i] = static_cast<uint8_t>(kind < 5 ? kSpecial[kind] : random());
+            bytes[i] = static_cast<uint8_t>(kind < 5 ? Special[kind] : random());
     }
     return bytes;
 }

@@ -5,18 +5,18 @@
 #include <stdexcept>
 
 std::vector<uint8_t> EncodeBmp8(const PalettePicture& picture) {
-    constexpr uint32_t kFileHeaderSize = 14, kInfoHeaderSize = 40, kPaletteBytes = 256 * 4;
+    constexpr uint32_t FileHeaderSize = 14, InfoHeaderSize = 40, PaletteBytes = 256 * 4;
     if (picture.palette.size() > 256) throw std::invalid_argument("palette larger than 256 entries");
     const uint32_t stride = (static_cast<uint32_t>(picture.width) + 3) & ~3U;
     const uint32_t pixelBytes = stride * static_cast<uint32_t>(picture.height);
-    const uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + kPaletteBytes;
+    const uint32_t pixelOffset = FileHeaderSize + InfoHeaderSize + PaletteBytes;
     ByteWriter out;
     out.U8('B');
     out.U8('M');
     out.U32(pixelOffset + pixelBytes);
     out.U32(0); // reserved
     out.U32(pixelOffset);
-    out.U32(kInfoHeaderSize);
+    out.U32(InfoHeaderSize);
     out.I32(picture.width);
     out.I32(picture.height);
     out.U16(1); // planes

@@ -5,13 +5,13 @@
 #include <stdexcept>
 
 std::vector<uint8_t> EncodePaletteChannel(const PalettePicture& picture) {
-    constexpr uint32_t kInfoHeaderSize = 40;
-    constexpr int kPaletteEntries = 256;
-    if (picture.palette.size() > kPaletteEntries)
+    constexpr uint32_t InfoHeaderSize = 40;
+    constexpr int PaletteEntries = 256;
+    if (picture.palette.size() > PaletteEntries)
         throw std::invalid_argument("palette larger than 256 entries");
     const int stride = (picture.width + 3) & ~3;
     ByteWriter out;
-    out.U32(kInfoHeaderSize);
+    out.U32(InfoHeaderSize);
     out.I32(picture.width);
     out.I32(picture.height);
     out.U16(0); // planes: the channel format writes 0
@@ -20,9 +20,9 @@ std::vector<uint8_t> EncodePaletteChannel(const PalettePicture& picture) {
     out.U32(0); // image size
     out.U32(0); // horizontal resolution
     out.U32(0); // vertical resolution
-    out.U32(kPaletteEntries);
+    out.U32(PaletteEntries);
     out.U32(0); // important colours
-    for (int i = 0; i < kPaletteEntries; ++i) {
+    for (int i = 0; i < PaletteEntries; ++i) {
         const bool used = i < static_cast<int>(picture.palette.size());
         const auto& colour = used ? picture.palette[i] : std::array<uint8_t, 3>{};
         out.U8(colour[2]);

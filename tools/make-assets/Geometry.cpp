@@ -57,7 +57,7 @@ double Polygon::Distance(Vec2 p) const {
 }
 
 Polygon RoundedPolygon(std::span<const Corner> corners) {
-    constexpr int kArcSteps = 10;
+    constexpr int ArcSteps = 10;
     std::vector<Vec2> points;
     const size_t count = corners.size();
     for (size_t i = 0; i < count; ++i) {
@@ -78,8 +78,8 @@ Polygon RoundedPolygon(std::span<const Corner> corners) {
         double sweep = std::atan2(end.y - centre.y, end.x - centre.x) - from;
         if (sweep > std::numbers::pi) sweep -= 2 * std::numbers::pi;
         if (sweep < -std::numbers::pi) sweep += 2 * std::numbers::pi;
-        for (int step = 0; step <= kArcSteps; ++step) {
-            const double angle = from + sweep * step / kArcSteps;
+        for (int step = 0; step <= ArcSteps; ++step) {
+            const double angle = from + sweep * step / ArcSteps;
             points.push_back(centre + Vec2{std::cos(angle), std::sin(angle)} * corner.radius);
         }
     }
@@ -99,15 +99,15 @@ Polygon Superellipse(Vec2 centre, Vec2 radii, double exponent, int points) {
 }
 
 Plane DistanceField(int width, int height, double band, const std::function<double(Vec2)>& shape) {
-    constexpr int kBlock = 8;
+    constexpr int Block = 8;
     // No pixel centre of a block lies farther than this from the block's centre.
-    const double reach = std::sqrt(2.0) * (kBlock - 1) / 2;
+    const double reach = std::sqrt(2.0) * (Block - 1) / 2;
     Plane field(width, height);
-    for (int top = 0; top < height; top += kBlock) {
-        for (int left = 0; left < width; left += kBlock) {
-            const int right = std::min(width, left + kBlock), bottom = std::min(height, top + kBlock);
+    for (int top = 0; top < height; top += Block) {
+        for (int left = 0; left < width; left += Block) {
+            const int right = std::min(width, left + Block), bottom = std::min(height, top + Block);
             const double centre = shape({(left + right) / 2.0, (top + bottom) / 2.0});
-            const bool far = std::abs(centre) > band + reach + kBlock;
+            const bool far = std::abs(centre) > band + reach + Block;
             for (int y = top; y < bottom; ++y)
                 for (int x = left; x < right; ++x) field.At(x, y) = far ? centre : shape({x + 0.5, y + 0.5});
         }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t kDirectoryHeader = 6, kDirectoryEntry = 16, kInfoHeaderSize = 40;
+constexpr uint32_t DirectoryHeader = 6, DirectoryEntry = 16, InfoHeaderSize = 40;
 
 uint32_t ColourStride(int width) {
     return ((static_cast<uint32_t>(width) * 4 + 31) / 32) * 4;
@@ -21,7 +21,7 @@ std::vector<uint8_t> EncodeImage(const IconImage& image) {
     const uint32_t colourBytes = ColourStride(picture.width) * picture.height;
     const uint32_t maskBytes = MaskStride(picture.width) * picture.height;
     ByteWriter out;
-    out.U32(kInfoHeaderSize);
+    out.U32(InfoHeaderSize);
     out.I32(picture.width);
     out.I32(picture.height * 2); // colour rows and mask rows
     out.U16(1);
@@ -67,7 +67,7 @@ std::vector<uint8_t> EncodeIcon16(const std::vector<IconImage>& images) {
     out.U16(0); // reserved
     out.U16(1); // icon
     out.U16(static_cast<uint16_t>(images.size()));
-    uint32_t offset = kDirectoryHeader + kDirectoryEntry * static_cast<uint32_t>(images.size());
+    uint32_t offset = DirectoryHeader + DirectoryEntry * static_cast<uint32_t>(images.size());
     for (size_t i = 0; i < images.size(); ++i) {
         out.U8(static_cast<uint8_t>(images[i].picture.width));
         out.U8(static_cast<uint8_t>(images[i].picture.height));

@@ -39,8 +39,8 @@ std::vector<RegionRect> BandsFromMask(const std::vector<uint8_t>& mask, int widt
 }
 
 std::vector<uint8_t> EncodeRegionData(const std::vector<RegionRect>& rects) {
-    constexpr int32_t kHeaderSize = 32;
-    constexpr int32_t kRectangleList = 1;
+    constexpr int32_t HeaderSize = 32;
+    constexpr int32_t RectangleList = 1;
     ByteWriter out;
     if (rects.empty()) {
         out.I32(0); // no region
@@ -55,9 +55,9 @@ std::vector<uint8_t> EncodeRegionData(const std::vector<RegionRect>& rects) {
         bound.bottom = std::max(bound.bottom, r.bottom);
     }
     const auto count = static_cast<int32_t>(rects.size());
-    out.I32(kHeaderSize + 16 * count);
-    out.I32(kHeaderSize);
-    out.I32(kRectangleList);
+    out.I32(HeaderSize + 16 * count);
+    out.I32(HeaderSize);
+    out.I32(RectangleList);
     out.I32(count);
     out.I32(16 * count);
     for (int32_t value : {bound.left, bound.top, bound.right, bound.bottom}) out.I32(value);

@@ -21,7 +21,7 @@ double Dot(Vec3 a, Vec3 b) {
 } // namespace
 
 Raster ShadeRelief(const Raster& albedo, const Plane& height, const Raster& emission) {
-    constexpr double kAmbient = 0.34, kDiffuse = 0.92, kSpecular = 0.32, kShininess = 36;
+    constexpr double AmbientWeight = 0.34, DiffuseWeight = 0.92, SpecularWeight = 0.32, Shininess = 36;
     const Vec3 light = Normalized({-0.55, -0.75, 0.9});
     const Vec3 halfway = Normalized({light.x, light.y, light.z + 1});
     Raster lit(albedo.Width(), albedo.Height());
@@ -31,8 +31,8 @@ Raster ShadeRelief(const Raster& albedo, const Plane& height, const Raster& emis
             const double dy = (height.Clamped(x, y + 1) - height.Clamped(x, y - 1)) / 2;
             const Vec3 normal = Normalized({-dx, -dy, 1});
             const double diffuse = std::max(0.0, Dot(normal, light));
-            const double specular = std::pow(std::max(0.0, Dot(normal, halfway)), kShininess) * kSpecular;
-            lit.At(x, y) = albedo.At(x, y) * (kAmbient + kDiffuse * diffuse) +
+            const double specular = std::pow(std::max(0.0, Dot(normal, halfway)), Shininess) * SpecularWeight;
+            lit.At(x, y) = albedo.At(x, y) * (AmbientWeight + DiffuseWeight * diffuse) +
                            Rgb{specular, specular, specular} + emission.At(x, y);
         }
     }

@@ -12,27 +12,27 @@ namespace {
 
 // The housing's outline, clockwise; its extremes are the window shape's bounds (5, 30)-(566, 479),
 // the top row being the antenna's tip, 146 to 152.
-constexpr Corner kOutline[] = {
+constexpr Corner Housing[] = {
     {{40, 58}, 16},   {{146, 58}, 0},   {{146, 30}, 0},  {{153, 30}, 0},  {{153, 58}, 0},  {{214, 58}, 6},
     {{238, 38}, 8},   {{445, 38}, 8},   {{469, 58}, 6},  {{528, 58}, 22}, {{566, 96}, 14}, {{566, 452}, 16},
     {{539, 479}, 16}, {{158, 479}, 16}, {{80, 401}, 14}, {{5, 296}, 14},  {{5, 206}, 14},  {{40, 150}, 10},
 };
 
 // The screen: a softly bulging rectangle whose extremes are (139, 152)-(544, 448).
-constexpr Vec2 kScreenCentre{341.5, 300};
-constexpr Vec2 kScreenRadii{202.5, 148};
-constexpr double kScreenRoundness = 5;
+constexpr Vec2 ScreenCentre{341.5, 300};
+constexpr Vec2 ScreenRadii{202.5, 148};
+constexpr double ScreenRoundness = 5;
 
 // Everything drawn from the two distance fields looks no further than this from an edge.
-constexpr double kExactBand = 30;
+constexpr double ExactBand = 30;
 
-constexpr double kHousingHeight = 7; // relief height of the housing's flat top
-constexpr double kScreenDepth = 6;   // how far the screen lies below it
-constexpr double kSocketDepth = 2.5; // key sockets
-constexpr double kKeyRise = 3.2;     // keys above their socket floor
+constexpr double HousingHeight = 7; // relief height of the housing's flat top
+constexpr double ScreenDepth = 6;   // how far the screen lies below it
+constexpr double SocketDepth = 2.5; // key sockets
+constexpr double KeyRise = 3.2;     // keys above their socket floor
 
-constexpr Rgb kCyan{0.30, 0.88, 1.0};
-constexpr Rgb kAmber{1.0, 0.62, 0.18};
+constexpr Rgb Cyan{0.30, 0.88, 1.0};
+constexpr Rgb Amber{1.0, 0.62, 0.18};
 
 double Square(double v) {
     return v * v;
@@ -44,7 +44,7 @@ struct Spot {
 };
 
 // Screws at the panel corners.
-constexpr Spot kRivets[] = {
+constexpr Spot Rivets[] = {
     {{58, 76}, 4},    {{553, 116}, 4},  {{553, 432}, 4},   {{520, 464}, 4},  {{176, 464}, 4},
     {{22, 222}, 3.5}, {{22, 282}, 3.5}, {{118, 216}, 3.5}, {{60, 158}, 3.5},
 };
@@ -55,10 +55,10 @@ struct Led {
     const char* label;
 };
 
-constexpr Led kLeds[] = {
+constexpr Led Leds[] = {
     {{202, 464}, {0.35, 1.0, 0.45}, "PWR"},
-    {{248, 464}, kAmber, "DSK"},
-    {{294, 464}, kCyan, "NET"},
+    {{248, 464}, Amber, "DSK"},
+    {{294, 464}, Cyan, "NET"},
 };
 
 class SkinPainter {
@@ -76,7 +76,7 @@ public:
         PaintRivets();
         PaintLeds();
         PaintLabels();
-        for (const ButtonSpot& spot : kButtons) PaintKey(spot);
+        for (const ButtonSpot& spot : Buttons) PaintKey(spot);
         Raster lit = ShadeRelief(albedo_, height_, emission_);
         FinishEdges(lit);
         return lit;
@@ -87,16 +87,16 @@ private:
 
     void PaintHousing() {
         const ValueNoise brush(11), grain(12);
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
                 if (!Inside(x, y)) continue;
                 const double depth = -outline_.At(x, y);
-                const double rise = 1 - std::min(depth, kHousingHeight) / kHousingHeight;
-                double h = kHousingHeight * std::sqrt(1 - rise * rise);
+                const double rise = 1 - std::min(depth, HousingHeight) / HousingHeight;
+                double h = HousingHeight * std::sqrt(1 - rise * rise);
                 h -= 1.3 * std::exp(-Square(depth - 13) / 1.1); // panel seam along the edge
                 height_.At(x, y) = h;
 
-                const double t = static_cast<double>(y) / kHeight;
+                const double t = static_cast<double>(y) / Height;
                 Rgb metal = Mix(Rgb{0.40, 0.43, 0.50}, Rgb{0.21, 0.23, 0.29}, t);
                 const double streak = brush.Fractal(x * 0.012, y * 0.45, 4) - 0.5;
                 const double speck = grain.Hash(x, y) - 0.5;
@@ -107,25 +107,25 @@ private:
     }
 
     void PaintScreen() {
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
                 if (!Inside(x, y)) continue;
                 const double s = screen_.At(x, y);
                 if (s > 20) continue;
                 double& h = height_.At(x, y);
                 if (s < 0) {
-                    h = kHousingHeight - kScreenDepth;
+                    h = HousingHeight - ScreenDepth;
                     // Dark glass with a faint sheen towards the upper left.
                     const double sheen = std::max(0.0, 1 - Length(Vec2{x - 230.0, y - 190.0}) / 260);
                     albedo_.At(x, y) = Rgb{0.015, 0.03, 0.04} + Rgb{0.03, 0.05, 0.06} * sheen;
-                    emission_.At(x, y) = kCyan * (0.10 * std::exp(s / 3));
+                    emission_.At(x, y) = Cyan * (0.10 * std::exp(s / 3));
                     continue;
                 }
                 // Sloped bezel down to the glass, then a raised lip around it.
-                h -= kScreenDepth * (1 - SmoothStep(0, 10, s));
+                h -= ScreenDepth * (1 - SmoothStep(0, 10, s));
                 h += 2.2 * std::exp(-Square(s - 13) / 6);
                 if (s < 10) albedo_.At(x, y) = albedo_.At(x, y) * (0.45 + 0.04 * s);
-                emission_.At(x, y) = emission_.At(x, y) + kCyan * (0.38 * std::exp(-s / 2.2));
+                emission_.At(x, y) = emission_.At(x, y) + Cyan * (0.38 * std::exp(-s / 2.2));
             }
         }
     }
@@ -174,15 +174,15 @@ private:
                 if (d < 0) albedo_.At(x, y) = Rgb{0.03, 0.05, 0.07};
             }
         // The lettering lives in a plane around the plate, with room for its glow.
-        constexpr int kAreaLeft = 222, kAreaTop = 30, kAreaWidth = 240, kAreaHeight = 70;
-        Plane text(kAreaWidth, kAreaHeight);
-        bold_.DrawCentred(text, "KELVARON", 27, (left + right) / 2 - kAreaLeft, (top + bottom) / 2 - kAreaTop,
+        constexpr int AreaLeft = 222, AreaTop = 30, AreaWidth = 240, AreaHeight = 70;
+        Plane text(AreaWidth, AreaHeight);
+        bold_.DrawCentred(text, "KELVARON", 27, (left + right) / 2 - AreaLeft, (top + bottom) / 2 - AreaTop,
                           3);
         Plane halo = text;
         SoftBlur(halo, 7);
-        emission_.Glow(halo, kCyan * 0.9, kAreaLeft, kAreaTop);
-        emission_.Glow(text, Rgb{0.55, 0.95, 1.0}, kAreaLeft, kAreaTop);
-        albedo_.Paint(text, Rgb{0.2, 0.3, 0.3}, 1, kAreaLeft, kAreaTop);
+        emission_.Glow(halo, Cyan * 0.9, AreaLeft, AreaTop);
+        emission_.Glow(text, Rgb{0.55, 0.95, 1.0}, AreaLeft, AreaTop);
+        albedo_.Paint(text, Rgb{0.2, 0.3, 0.3}, 1, AreaLeft, AreaTop);
     }
 
     void PaintGrilles() {
@@ -211,8 +211,8 @@ private:
     // A small amber level meter behind glass on the header.
     void PaintMeter() {
         constexpr double left = 58, top = 94, right = 132, bottom = 122;
-        constexpr int kBars = 11;
-        constexpr double kLevels[kBars] = {0.45, 0.7, 0.9, 0.6, 0.8, 1.0, 0.75, 0.5, 0.65, 0.35, 0.2};
+        constexpr int Bars = 11;
+        constexpr double Levels[Bars] = {0.45, 0.7, 0.9, 0.6, 0.8, 1.0, 0.75, 0.5, 0.65, 0.35, 0.2};
         for (int y = 86; y < 130; ++y)
             for (int x = 50; x < 140; ++x) {
                 const Vec2 p{x + 0.5, y + 0.5};
@@ -224,10 +224,10 @@ private:
                 const int bar = static_cast<int>((p.x - left - 5) / 6);
                 const double within = p.x - left - 5 - bar * 6;
                 const double fill =
-                    bottom - 5 - (bottom - top - 10) * (bar >= 0 && bar < kBars ? kLevels[bar] : 0);
-                const bool segment = bar >= 0 && bar < kBars && within < 4.5 && p.y > fill &&
+                    bottom - 5 - (bottom - top - 10) * (bar >= 0 && bar < Bars ? Levels[bar] : 0);
+                const bool segment = bar >= 0 && bar < Bars && within < 4.5 && p.y > fill &&
                                      p.y < bottom - 5 && std::fmod(p.y - top, 3.0) < 2.0;
-                emission_.At(x, y) = segment ? kAmber * 0.9 : kAmber * 0.05;
+                emission_.At(x, y) = segment ? Amber * 0.9 : Amber * 0.05;
             }
     }
 
@@ -257,7 +257,7 @@ private:
     }
 
     void PaintRivets() {
-        for (const Spot& rivet : kRivets) {
+        for (const Spot& rivet : Rivets) {
             ForEachNear(rivet.at, rivet.radius + 2, [&](int x, int y, Vec2 p) {
                 const double r = Length(p - rivet.at) / rivet.radius;
                 if (r >= 1.25) return;
@@ -275,7 +275,7 @@ private:
     }
 
     void PaintLeds() {
-        for (const Led& led : kLeds) {
+        for (const Led& led : Leds) {
             ForEachNear(led.at, 14, [&](int x, int y, Vec2 p) {
                 const double d = Length(p - led.at);
                 if (d < 4.2) {
@@ -295,11 +295,11 @@ private:
     }
 
     void PaintLabels() {
-        Plane labels(kWidth, kHeight);
-        for (const Led& led : kLeds) bold_.Draw(labels, led.label, 9, led.at.x + 8, led.at.y + 4, 0.5);
+        Plane labels(Width, Height);
+        for (const Led& led : Leds) bold_.Draw(labels, led.label, 9, led.at.x + 8, led.at.y + 4, 0.5);
         bold_.Draw(labels, "KV-44 INSTALL UNIT", 9, 336, 468, 1);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) height_.At(x, y) -= 0.2 * labels.At(x, y);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) height_.At(x, y) -= 0.2 * labels.At(x, y);
         albedo_.Paint(labels, Rgb{0.74, 0.78, 0.82}, 0.9);
     }
 
@@ -321,11 +321,11 @@ private:
                 const double socket = RoundRectDistance(p, left + 1, top + 1, right - 1, bottom - 1, 7);
                 if (socket >= 0.5) continue;
                 const double key = RoundRectDistance(p, left + 3.5, top + 3.5, right - 3.5, bottom - 3.5, 5);
-                const double floor = kHousingHeight - kSocketDepth;
+                const double floor = HousingHeight - SocketDepth;
                 const double sink = SmoothStep(0.5, -1.5, socket);
                 double& h = height_.At(x, y);
                 h = h + (floor - h) * sink;
-                h += kKeyRise * std::sqrt(SmoothStep(0.5, -2.5, key));
+                h += KeyRise * std::sqrt(SmoothStep(0.5, -2.5, key));
                 h -= 0.5 * letters;
 
                 const double vertical = (y - top) / spot.height;
@@ -335,14 +335,14 @@ private:
                 if (key < 0.5) {
                     if (keys_ == KeyLight::On) {
                         face = Mix(Rgb{0.16, 0.34, 0.42}, Rgb{0.08, 0.18, 0.25}, vertical);
-                        glow = kCyan * (0.55 * std::exp(-Square(key) / 1.5)) +
-                               kCyan * (0.55 * halo.At(x - spot.left, y - spot.top)) +
+                        glow = Cyan * (0.55 * std::exp(-Square(key) / 1.5)) +
+                               Cyan * (0.55 * halo.At(x - spot.left, y - spot.top)) +
                                Rgb{0.75, 1.0, 1.0} * letters;
                     }
                     const Rgb paint = keys_ == KeyLight::On ? Rgb{0.4, 0.8, 0.9} : Rgb{0.70, 0.74, 0.78};
                     albedo_.At(x, y) = Mix(face, paint, letters);
                 } else if (keys_ == KeyLight::On && socket < 0) {
-                    glow = kCyan * (0.5 * std::exp(-Square(key) / 2.0));
+                    glow = Cyan * (0.5 * std::exp(-Square(key) / 2.0));
                 }
                 emission_.At(x, y) = keys_ == KeyLight::On && socket < 0 ? glow : Rgb{};
             }
@@ -351,21 +351,21 @@ private:
 
     // Darkens the outermost pixels into a rim and clears everything outside the outline.
     void FinishEdges(Raster& lit) const {
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
                 const double d = outline_.At(x, y);
                 if (d >= 0)
-                    lit.At(x, y) = kBackground;
+                    lit.At(x, y) = Background;
                 else if (d > -1.5)
-                    lit.At(x, y) = Mix(lit.At(x, y), kBackground, 0.55);
+                    lit.At(x, y) = Mix(lit.At(x, y), Background, 0.55);
             }
     }
 
     template <typename Visit> void ForEachNear(Vec2 centre, double reach, Visit visit) {
         const int x0 = std::max(0, static_cast<int>(centre.x - reach)),
-                  x1 = std::min(kWidth - 1, static_cast<int>(centre.x + reach));
+                  x1 = std::min(Width - 1, static_cast<int>(centre.x + reach));
         const int y0 = std::max(0, static_cast<int>(centre.y - reach)),
-                  y1 = std::min(kHeight - 1, static_cast<int>(centre.y + reach));
+                  y1 = std::min(Height - 1, static_cast<int>(centre.y + reach));
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
                 if (Inside(x, y)) visit(x, y, Vec2{x + 0.5, y + 0.5});
@@ -375,9 +375,9 @@ private:
     const Plane& screen_;
     const Typeface& bold_;
     KeyLight keys_;
-    Plane height_{kWidth, kHeight};
-    Raster albedo_{kWidth, kHeight};
-    Raster emission_{kWidth, kHeight};
+    Plane height_{Width, Height};
+    Raster albedo_{Width, Height};
+    Raster emission_{Width, Height};
 };
 
 std::vector<uint8_t> MaskOf(const Plane& distance) {
@@ -392,11 +392,12 @@ std::vector<uint8_t> MaskOf(const Plane& distance) {
 
 SkinArt::SkinArt(const Typeface& bold)
     : bold_(bold),
-      outline_(DistanceField(kWidth, kHeight, kExactBand,
-                             [outline = RoundedPolygon(kOutline)](Vec2 p) { return outline.Distance(p); })),
-      screen_(DistanceField(kWidth, kHeight, kExactBand,
-                            [screen = Superellipse(kScreenCentre, kScreenRadii, kScreenRoundness, 360)](
-                                Vec2 p) { return screen.Distance(p); })) {}
+      outline_(DistanceField(Width, Height, ExactBand,
+                             [outline = RoundedPolygon(Housing)](Vec2 p) { return outline.Distance(p); })),
+      screen_(DistanceField(Width, Height, ExactBand,
+                            [screen = Superellipse(ScreenCentre, ScreenRadii, ScreenRoundness, 360)](Vec2 p) {
+                                return screen.Distance(p);
+                            })) {}
 
 std::vector<uint8_t> SkinArt::OutlineMask() const {
     return MaskOf(outline_);

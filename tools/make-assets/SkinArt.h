@@ -12,8 +12,8 @@
 
 namespace skin {
 
-inline constexpr int kWidth = 576;
-inline constexpr int kHeight = 504;
+inline constexpr int Width = 576;
+inline constexpr int Height = 504;
 
 // Where the window's image buttons sit on the skin, and what their keys say.
 struct ButtonSpot {
@@ -22,14 +22,14 @@ struct ButtonSpot {
     int left, top, width, height;
 };
 
-inline constexpr std::array<ButtonSpot, 3> kButtons{{
+inline constexpr std::array<ButtonSpot, 3> Buttons{{
     {"InstallButton", "Install", 48, 284, 79, 27},
     {"ExitButton", "Exit", 94, 321, 43, 27},
     {"ReadNFOButton", "Readme", 24, 247, 90, 27},
 }};
 
 // Outside the outline the skin is this colour; the window's shape cuts it away.
-inline constexpr Rgb kBackground{0.03, 0.035, 0.045};
+inline constexpr Rgb Background{0.03, 0.035, 0.045};
 
 enum class KeyLight { Off, On };
 

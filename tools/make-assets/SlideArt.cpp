@@ -11,7 +11,7 @@
 namespace slides {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double Pi = std::numbers::pi;
 
 double Square(double v) {
     return v * v;
@@ -81,9 +81,9 @@ Raster Sunset(const Typeface& bold) {
                             {0.8, {0.75, 0.18, 0.45}},
                             {1, {1.0, 0.55, 0.35}}};
     const ValueNoise ridges(21);
-    Raster picture(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    Raster picture(Width, Height);
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
             const Vec2 p{x + 0.5, y + 0.5};
             Rgb colour;
             if (p.y < horizon) {
@@ -107,8 +107,7 @@ Raster Sunset(const Typeface& bold) {
                 // Ground point of this pixel: depth from the row, sideways position from the column.
                 const double depth = 2400 / below;
                 const double rows = depth / 15, rowSlope = 2400 / (below * below) / 15;
-                const double columns = (p.x - kWidth / 2.0) * depth / 2400 * 6,
-                             columnSlope = depth / 2400 * 6;
+                const double columns = (p.x - Width / 2.0) * depth / 2400 * 6, columnSlope = depth / 2400 * 6;
                 // Lines closer than a few pixels would only shimmer: they fade out towards the horizon.
                 const double rowLine = std::exp(-Square(std::abs(rows - std::round(rows)) / rowSlope) / 0.7) *
                                        SmoothStep(3, 9, 1 / rowSlope);
@@ -121,7 +120,7 @@ Raster Sunset(const Typeface& bold) {
                 colour = colour + Rgb{0.9, 0.3, 0.5} * (0.35 * std::exp(-below / 10));
             }
             // Two mountain ranges, lower towards the middle so the sun shows.
-            const double side = std::pow(std::abs(p.x - kWidth / 2.0) / (kWidth / 2.0), 0.8);
+            const double side = std::pow(std::abs(p.x - Width / 2.0) / (Width / 2.0), 0.8);
             const double far = horizon - (10 + 70 * side) * ridges.Fractal(p.x * 0.018, 3.7, 5);
             const double near = horizon - (4 + 48 * side) * ridges.Fractal(p.x * 0.03 + 40, 9.1, 5);
             if (p.y > far && p.y < horizon) {
@@ -135,38 +134,38 @@ Raster Sunset(const Typeface& bold) {
         }
     }
     Stars(picture, 101, 140, horizon - 40, 1.0);
-    Title(picture, bold, "KELVARON", 36, kWidth / 2.0, 40, Rgb{0.95, 0.97, 1.0}, Rgb{0.4, 0.7, 1.0}, 4);
+    Title(picture, bold, "KELVARON", 36, Width / 2.0, 40, Rgb{0.95, 0.97, 1.0}, Rgb{0.4, 0.7, 1.0}, 4);
     return picture;
 }
 
 Raster Plasma(const Typeface& bold) {
-    Raster picture(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    Raster picture(Width, Height);
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
             const double fx = x, fy = y;
             double v = std::sin(fx * 0.031) + std::sin(fy * 0.043 + 1.3) + std::sin((fx + fy) * 0.021 + 0.5) +
                        std::sin(std::sqrt(Square(fx - 300) + Square(fy - 80)) * 0.046) +
                        std::sin(std::sqrt(Square(fx - 90) + Square(fy - 240)) * 0.038 + 2.0);
-            v *= kPi / 2.5;
+            v *= Pi / 2.5;
             constexpr Stop palette[] = {{0, {0.03, 0.02, 0.20}},   {0.2, {0.30, 0.05, 0.55}},
                                         {0.4, {0.85, 0.15, 0.55}}, {0.6, {1.0, 0.55, 0.20}},
                                         {0.75, {1.0, 0.85, 0.45}}, {0.88, {0.20, 0.55, 0.80}},
                                         {1, {0.03, 0.02, 0.20}}};
-            const double t = v / (2 * kPi) - std::floor(v / (2 * kPi));
+            const double t = v / (2 * Pi) - std::floor(v / (2 * Pi));
             // Faint scan lines, as on a monitor.
             picture.At(x, y) = Gradient(palette, t) * (y % 2 == 0 ? 1.0 : 0.9);
         }
     }
     // A smoked glass panel for the words.
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
             const double d = RoundRectDistance({x + 0.5, y + 0.5}, 45, 105, 365, 195, 16);
             if (d < 0) picture.At(x, y) = picture.At(x, y) * 0.35 + Rgb{0.02, 0.02, 0.05};
             picture.AddLight(x, y, Rgb{0.8, 0.9, 1.0} * (0.5 * std::exp(-Square(d) / 1.2)));
         }
-    Title(picture, bold, "Sit back and enjoy", 24, kWidth / 2.0, 135, Rgb{1, 1, 1}, Rgb{0.9, 0.5, 1.0} * 0.6,
+    Title(picture, bold, "Sit back and enjoy", 24, Width / 2.0, 135, Rgb{1, 1, 1}, Rgb{0.9, 0.5, 1.0} * 0.6,
           1);
-    Title(picture, bold, "the music", 24, kWidth / 2.0, 167, Rgb{1, 1, 1}, Rgb{0.4, 0.8, 1.0} * 0.6, 1);
+    Title(picture, bold, "the music", 24, Width / 2.0, 167, Rgb{1, 1, 1}, Rgb{0.4, 0.8, 1.0} * 0.6, 1);
     return picture;
 }
 
@@ -175,16 +174,16 @@ Raster Starfield(const Typeface& bold) {
     constexpr double radius = 66;
     const Vec2 light = Normalized({-0.75, -0.5});
     const ValueNoise nebula(31), bands(32);
-    Raster picture(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
+    Raster picture(Width, Height);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
             const double cloud = nebula.Fractal(x * 0.008, y * 0.012, 6);
             const double wisp = nebula.Fractal(x * 0.02 + 7, y * 0.02 + 3, 5);
             const double glow = std::pow(std::max(0.0, cloud - 0.35) * 2.2, 2.0);
             picture.At(x, y) = Rgb{0.01, 0.01, 0.035} + Rgb{0.35, 0.08, 0.45} * (glow * 0.8) +
                                Rgb{0.05, 0.25, 0.4} * (std::pow(wisp, 3) * 0.9);
         }
-    Stars(picture, 303, 420, kHeight, 1.2);
+    Stars(picture, 303, 420, Height, 1.2);
 
     // The ring, seen tilted: an ellipse band; its far half is hidden behind the planet.
     auto ringAt = [&](Vec2 p) {
@@ -200,8 +199,8 @@ Raster Starfield(const Typeface& bold) {
         const Vec2 d = p - planet;
         return d.x * std::sin(-0.35) + d.y * std::cos(-0.35) > 0;
     };
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
             const Vec2 p{x + 0.5, y + 0.5};
             Rgb& pixel = picture.At(x, y);
             const double ring = ringAt(p);
@@ -236,9 +235,9 @@ Raster Starfield(const Typeface& bold) {
 Raster Farewell(const Typeface& bold) {
     constexpr double shore = 222;
     const ValueNoise curtains(41), hills(42), ripple(43);
-    Raster sky(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
+    Raster sky(Width, Height);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
             const double t = y / shore;
             Rgb colour = Mix(Rgb{0.01, 0.02, 0.07}, Rgb{0.04, 0.16, 0.22}, std::pow(std::min(1.0, t), 2));
             // Aurora: a wavy curtain, bright at its lower edge, fading upwards in vertical rays.
@@ -256,9 +255,9 @@ Raster Farewell(const Typeface& bold) {
             sky.At(x, y) = colour;
         }
     Stars(sky, 404, 220, shore, 0.8);
-    Raster picture(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
+    Raster picture(Width, Height);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
             const double ridge =
                 shore - 4 -
                 30 * hills.Fractal(x * 0.012 + 3, 0.5, 5) * (0.4 + 0.6 * std::abs(x - 205.0) / 205);
@@ -270,15 +269,15 @@ Raster Farewell(const Typeface& bold) {
             const double wave = (ripple.Fractal(x * 0.05, y * 0.5, 3) - 0.5) * 6;
             const int mirrored =
                 std::clamp(static_cast<int>(2 * shore - y + wave), 0, static_cast<int>(shore) - 1);
-            const int mx = std::clamp(x + static_cast<int>(wave), 0, kWidth - 1);
+            const int mx = std::clamp(x + static_cast<int>(wave), 0, Width - 1);
             const double mirrorRidge =
                 shore - 4 -
                 30 * hills.Fractal(mx * 0.012 + 3, 0.5, 5) * (0.4 + 0.6 * std::abs(mx - 205.0) / 205);
             const Rgb reflected = mirrored > mirrorRidge ? Rgb{0.005, 0.012, 0.025} : sky.At(mx, mirrored);
             picture.At(x, y) = reflected * 0.7 + Rgb{0.0, 0.01, 0.02};
         }
-    Title(picture, bold, "Thank you!", 34, kWidth / 2.0, 58, Rgb{1, 1, 1}, Rgb{0.3, 1.0, 0.6} * 0.6, 2);
-    Title(picture, bold, "see you soon", 15, kWidth / 2.0, 94, Rgb{0.8, 0.95, 0.9}, Rgb{0.3, 0.8, 0.6} * 0.4,
+    Title(picture, bold, "Thank you!", 34, Width / 2.0, 58, Rgb{1, 1, 1}, Rgb{0.3, 1.0, 0.6} * 0.6, 2);
+    Title(picture, bold, "see you soon", 15, Width / 2.0, 94, Rgb{0.8, 0.95, 0.9}, Rgb{0.3, 0.8, 0.6} * 0.4,
           3);
     return picture;
 }

@@ -6,8 +6,8 @@
 
 namespace slides {
 
-inline constexpr int kWidth = 410;
-inline constexpr int kHeight = 300;
+inline constexpr int Width = 410;
+inline constexpr int Height = 300;
 
 Raster Sunset(const Typeface& bold);    // slide 1: a neon sunset over a grid landscape
 Raster Plasma(const Typeface& bold);    // slide 2: a colour plasma

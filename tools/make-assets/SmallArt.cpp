@@ -12,17 +12,17 @@
 namespace small {
 namespace {
 
-constexpr int kGlyphSize = 13, kGlyphHeight = 12;
+constexpr int GlyphSize = 13, GlyphHeight = 12;
 
 // Pixel art of the closed folder: k outline, Y light face, y face, o shadow, . see-through.
-constexpr std::array<std::string_view, kGlyphHeight> kFolder{
+constexpr std::array<std::string_view, GlyphHeight> Folder{
     ".............", ".kkkk........", "kYYYYk.......", "kYyyyYkkkkkk.", "kYYYYYYYYYYko", "kYyyyyyyyyyko",
     "kYyyyyyyyyyko", "kYyyyyyyyyyko", "kYyyyyyyyyyko", "kYyyyyyyyyyko", "kkkkkkkkkkkko", ".oooooooooooo",
 };
 
-enum Ink : uint8_t { kClear, kOutline, kLight, kFace, kShadow, kWhite, kGrey };
+enum Ink : uint8_t { Clear, Outline, Light, Face, Shadow, White, Grey };
 
-constexpr std::array<std::array<uint8_t, 3>, 7> kInks{{
+constexpr std::array<std::array<uint8_t, 3>, 7> Inks{{
     {255, 0, 255},   // see-through
     {0, 0, 0},       // outline
     {255, 248, 170}, // light face
@@ -35,15 +35,15 @@ constexpr std::array<std::array<uint8_t, 3>, 7> kInks{{
 uint8_t InkOf(char c) {
     switch (c) {
     case '.':
-        return kClear;
+        return Clear;
     case 'k':
-        return kOutline;
+        return Outline;
     case 'Y':
-        return kLight;
+        return Light;
     case 'y':
-        return kFace;
+        return Face;
     case 'o':
-        return kShadow;
+        return Shadow;
     default:
         throw std::logic_error("unknown ink in folder art");
     }
@@ -52,26 +52,26 @@ uint8_t InkOf(char c) {
 } // namespace
 
 PalettePicture BrowseGlyph() {
-    PalettePicture glyph{2 * kGlyphSize, kGlyphHeight, {kInks.begin(), kInks.end()}, {}};
-    glyph.indices.assign(static_cast<size_t>(glyph.width) * glyph.height, kClear);
+    PalettePicture glyph{2 * GlyphSize, GlyphHeight, {Inks.begin(), Inks.end()}, {}};
+    glyph.indices.assign(static_cast<size_t>(glyph.width) * glyph.height, Clear);
     auto at = [&](int x, int y) -> uint8_t& {
         return glyph.indices[static_cast<size_t>(y) * glyph.width + x];
     };
-    for (int y = 0; y < kGlyphHeight; ++y)
-        for (int x = 0; x < kGlyphSize; ++x) at(x, y) = InkOf(kFolder[y][x]);
+    for (int y = 0; y < GlyphHeight; ++y)
+        for (int x = 0; x < GlyphSize; ++x) at(x, y) = InkOf(Folder[y][x]);
     // Disabled: the outline embossed, a white copy one pixel down and right under a grey one.
-    for (int y = 0; y < kGlyphHeight; ++y)
-        for (int x = 0; x < kGlyphSize; ++x)
-            if (kFolder[y][x] == 'k' && x + 1 < kGlyphSize && y + 1 < kGlyphHeight)
-                at(kGlyphSize + x + 1, y + 1) = kWhite;
-    for (int y = 0; y < kGlyphHeight; ++y)
-        for (int x = 0; x < kGlyphSize; ++x)
-            if (kFolder[y][x] == 'k') at(kGlyphSize + x, y) = kGrey;
+    for (int y = 0; y < GlyphHeight; ++y)
+        for (int x = 0; x < GlyphSize; ++x)
+            if (Folder[y][x] == 'k' && x + 1 < GlyphSize && y + 1 < GlyphHeight)
+                at(GlyphSize + x + 1, y + 1) = White;
+    for (int y = 0; y < GlyphHeight; ++y)
+        for (int x = 0; x < GlyphSize; ++x)
+            if (Folder[y][x] == 'k') at(GlyphSize + x, y) = Grey;
     return glyph;
 }
 
 IconImage ApplicationIcon(int size) {
-    constexpr int kSamples = 8;
+    constexpr int Samples = 8;
     const double scale = size / 32.0;
     Raster colour(size, size);
     Plane coverage(size, size);
@@ -79,10 +79,10 @@ IconImage ApplicationIcon(int size) {
         for (int x = 0; x < size; ++x) {
             Rgb sum{};
             double covered = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx) {
+            for (int sy = 0; sy < Samples; ++sy)
+                for (int sx = 0; sx < Samples; ++sx) {
                     // Drawn on a 32-unit grid, whatever the pixel size.
-                    const Vec2 p{(x + (sx + 0.5) / kSamples) / scale, (y + (sy + 0.5) / kSamples) / scale};
+                    const Vec2 p{(x + (sx + 0.5) / Samples) / scale, (y + (sy + 0.5) / Samples) / scale};
                     const double body = RoundRectDistance(p, 2, 6, 30, 29, 5);
                     const double antenna =
                         std::min(RoundRectDistance(p, 8, 1, 10.5, 7, 0.5), CircleDistance(p, {9.25, 2}, 1.8));
@@ -114,7 +114,7 @@ IconImage ApplicationIcon(int size) {
                         covered += 1;
                     }
                 }
-            coverage.At(x, y) = covered / (kSamples * kSamples);
+            coverage.At(x, y) = covered / (Samples * Samples);
             colour.At(x, y) = covered > 0 ? sum * (1 / covered) : Rgb{};
         }
 

@@ -34,9 +34,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr int kSkinQuality = 92;
-constexpr int kSlideQuality = 88;
+constexpr const char* BoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr int SkinQuality = 92;
+constexpr int SlideQuality = 88;
 
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     fs::create_directories(path.parent_path());
@@ -62,7 +62,7 @@ std::vector<uint8_t> Rgba(const Image8& image, const std::vector<uint8_t>* mask)
 // The skin picture, as a JPEG file and as the image layer's stored picture.
 void WriteSkin(const fs::path& skinDir, const skin::SkinArt& art) {
     const std::vector<uint8_t> jpeg =
-        EncodeProgressiveJpeg(art.Paint(skin::KeyLight::Off).ToImage8(), kSkinQuality, ChromaSampling::Full);
+        EncodeProgressiveJpeg(art.Paint(skin::KeyLight::Off).ToImage8(), SkinQuality, ChromaSampling::Full);
     WriteFile(skinDir / "skin.jpg", jpeg);
     WriteFile(skinDir / "MainPic.Image.Data.bin", EncodeJpegPicture(jpeg));
 }
@@ -71,7 +71,7 @@ void WriteSkin(const fs::path& skinDir, const skin::SkinArt& art) {
 // rectangle of the skin, and its border pixels equal the unlit skin's, so only the key changes.
 void WriteButtonGlyphs(const fs::path& skinDir, const skin::SkinArt& art) {
     const Raster lit = art.Paint(skin::KeyLight::On);
-    for (const skin::ButtonSpot& spot : skin::kButtons) {
+    for (const skin::ButtonSpot& spot : skin::Buttons) {
         const Image8 glyph = lit.Crop(spot.left, spot.top, spot.width, spot.height).ToImage8();
         WriteFile(skinDir / (std::string(spot.name) + ".Glyph.Data.bin"),
                   EncodePaletteChannel(QuantizeMedianCut(glyph, 256)));
@@ -81,15 +81,15 @@ void WriteButtonGlyphs(const fs::path& skinDir, const skin::SkinArt& art) {
 // The window's shape from the housing's outline, and Main2's from the screen.
 void WriteRegions(const fs::path& skinDir, const skin::SkinArt& art) {
     WriteFile(skinDir / "MainRegion.Mask.Data.bin",
-              EncodeRegionData(BandsFromMask(art.OutlineMask(), skin::kWidth, skin::kHeight)));
+              EncodeRegionData(BandsFromMask(art.OutlineMask(), skin::Width, skin::Height)));
     WriteFile(skinDir / "Region2.Mask.Data.bin",
-              EncodeRegionData(BandsFromMask(art.ScreenMask(), skin::kWidth, skin::kHeight)));
+              EncodeRegionData(BandsFromMask(art.ScreenMask(), skin::Width, skin::Height)));
 }
 
 // The farewell slide's picture, as a JPEG file and as its image control's stored picture.
 void WriteFarewell(const fs::path& skinDir, const Typeface& bold) {
     const std::vector<uint8_t> jpeg =
-        EncodeProgressiveJpeg(slides::Farewell(bold).ToImage8(), kSlideQuality, ChromaSampling::Half);
+        EncodeProgressiveJpeg(slides::Farewell(bold).ToImage8(), SlideQuality, ChromaSampling::Half);
     WriteFile(skinDir / "farewell.jpg", jpeg);
     WriteFile(skinDir / "Slide4.Slide.Picture.Data.bin", EncodeJpegPicture(jpeg));
 }
@@ -113,7 +113,7 @@ void WriteSlides(const fs::path& releaseDir, const Typeface& bold) {
     const Raster pictures[] = {slides::Sunset(bold), slides::Plasma(bold), slides::Starfield(bold)};
     for (int i = 0; i < 3; ++i)
         WriteFile(releaseDir / ("KUV" + std::to_string(i + 1) + ".jpg"),
-                  EncodeProgressiveJpeg(pictures[i].ToImage8(), kSlideQuality, ChromaSampling::Half));
+                  EncodeProgressiveJpeg(pictures[i].ToImage8(), SlideQuality, ChromaSampling::Half));
 }
 
 void WritePreviews(const fs::path& previewDir, const skin::SkinArt& art) {
@@ -151,7 +151,7 @@ Options ParseArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     try {
         const Options options = ParseArguments(argc, argv);
-        const Typeface bold(kBoldFont);
+        const Typeface bold(BoldFont);
         const skin::SkinArt art(bold);
         const fs::path skinDir = options.resources / "skin";
         WriteSkin(skinDir, art);

@@ -6,8 +6,8 @@ namespace toolkit {
 
 namespace {
 
-constexpr size_t kFileHeaderBytes = 14;
-constexpr uint32_t kInfoHeaderBytes = 40;
+constexpr size_t FileHeaderBytes = 14;
+constexpr uint32_t InfoHeaderBytes = 40;
 
 } // namespace
 
@@ -55,7 +55,7 @@ void TBitmap::LoadFromBytes(std::span<const uint8_t> fileBytes) {
         reader.Skip(8);
         const uint32_t pixelOffset = reader.ReadU32();
         const uint32_t headerSize = reader.ReadU32();
-        if (headerSize < kInfoHeaderBytes) throw EInvalidGraphic("Bitmap image is not valid");
+        if (headerSize < InfoHeaderBytes) throw EInvalidGraphic("Bitmap image is not valid");
         const int32_t width = reader.ReadI32();
         const int32_t rawHeight = reader.ReadI32();
         reader.Skip(2);
@@ -75,7 +75,7 @@ void TBitmap::LoadFromBytes(std::span<const uint8_t> fileBytes) {
         uint8_t palette[256 * 4] = {};
         if (bitsPerPixel == 8) {
             TByteReader paletteReader(fileBytes);
-            paletteReader.Skip(kFileHeaderBytes + headerSize);
+            paletteReader.Skip(FileHeaderBytes + headerSize);
             paletteReader.Read(palette, 4 * static_cast<size_t>(colors));
         }
         const int64_t rowBytes = ((int64_t{width} * bitsPerPixel / 8) + 3) & ~int64_t{3};
@@ -109,13 +109,13 @@ void TBitmap::WriteData(TByteWriter& stream) const {
         return;
     }
     const uint32_t pixelBytes = static_cast<uint32_t>(FDib->DataSize());
-    const uint32_t fileBytes = static_cast<uint32_t>(kFileHeaderBytes + kInfoHeaderBytes) + pixelBytes;
+    const uint32_t fileBytes = static_cast<uint32_t>(FileHeaderBytes + InfoHeaderBytes) + pixelBytes;
     stream.WriteU32(fileBytes);
     stream.WriteU16(0x4D42);
     stream.WriteU32(fileBytes);
     stream.WriteU32(0);
-    stream.WriteU32(static_cast<uint32_t>(kFileHeaderBytes + kInfoHeaderBytes));
-    stream.WriteU32(kInfoHeaderBytes);
+    stream.WriteU32(static_cast<uint32_t>(FileHeaderBytes + InfoHeaderBytes));
+    stream.WriteU32(InfoHeaderBytes);
     stream.WriteI32(Width());
     stream.WriteI32(Height());
     stream.WriteU16(1);

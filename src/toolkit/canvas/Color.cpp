@@ -7,7 +7,7 @@ namespace toolkit {
 namespace {
 
 // The classic grey desktop scheme, so that forms designed for it look as drawn.
-constexpr std::array<uint32_t, 25> kSystemColors = {
+constexpr std::array<uint32_t, 25> SystemColors = {
     0xC8C8C8, // scroll bar
     0x808000, // background
     0x6A240A, // active caption
@@ -41,7 +41,7 @@ uint32_t ColorToRGB(TColor color) {
     if (color == clNone || color == clDefault) return 0;
     if (color < 0) {
         const uint32_t index = static_cast<uint32_t>(color) & 0xFF;
-        return index < kSystemColors.size() ? kSystemColors[index] : 0;
+        return index < SystemColors.size() ? SystemColors[index] : 0;
     }
     return static_cast<uint32_t>(color) & 0xFFFFFF;
 }

@@ -13,7 +13,7 @@ namespace toolkit {
 
 namespace {
 
-constexpr long kMaxDecoderMemory = 256L << 20;
+constexpr long MaxDecoderMemory = 256L << 20;
 
 // libjpeg's own error handler ends the process; this one jumps back to the call that failed.
 struct TJpegErrors {
@@ -60,7 +60,7 @@ public:
         FCreated = true;
         // A progressive file keeps every coefficient of the whole picture while it decodes; the
         // cap turns a header that declares a huge picture into an error instead of an allocation.
-        FInfo.mem->max_memory_to_use = kMaxDecoderMemory;
+        FInfo.mem->max_memory_to_use = MaxDecoderMemory;
         jpeg_mem_src(&FInfo, FData, FSize);
         jpeg_read_header(&FInfo, TRUE);
         FInfo.scale_num = 1;

@@ -6,9 +6,9 @@ using namespace toolkit;
 
 namespace {
 
-constexpr TPixel kBlack{0, 0, 0};
-constexpr TPixel kRed{0, 0, 255};
-constexpr TPixel kBlue{255, 0, 0};
+constexpr TPixel BlackPixel{0, 0, 0};
+constexpr TPixel RedPixel{0, 0, 255};
+constexpr TPixel BluePixel{255, 0, 0};
 
 int CountPixels(const TCanvasSurface& s, TPixel pixel) {
     int count = 0;
@@ -28,14 +28,14 @@ TEST(Canvas, FillsIntoBottomUpMemoryTopDown) {
     EXPECT_EQ(topRow[3 + 2], 255);
     EXPECT_EQ(topRow[6 + 2], 255);
     EXPECT_EQ(topRow[9 + 2], 0);
-    EXPECT_EQ(CountPixels(s, kRed), 2);
+    EXPECT_EQ(CountPixels(s, RedPixel), 2);
 }
 
 TEST(Canvas, FillIsCutAtTheMemoryEdges) {
     TCanvasSurface s(4, 4);
     s.Canvas.Brush().Color = clBlue;
     s.Canvas.FillRect({-10, -10, 100, 100});
-    EXPECT_EQ(CountPixels(s, kBlue), 16);
+    EXPECT_EQ(CountPixels(s, BluePixel), 16);
 }
 
 TEST(Canvas, SystemColoursResolveToFixedValues) {
@@ -53,8 +53,8 @@ TEST(Canvas, OriginShiftsLogicalCoordinates) {
     s.Canvas.SetOrigin({-2, -3}); // logical (0, 0) lands on device (2, 3)
     s.Canvas.Brush().Color = clRed;
     s.Canvas.FillRect({0, 0, 1, 1});
-    EXPECT_EQ(s.At(2, 3), kRed);
-    EXPECT_EQ(CountPixels(s, kRed), 1);
+    EXPECT_EQ(s.At(2, 3), RedPixel);
+    EXPECT_EQ(CountPixels(s, RedPixel), 1);
     EXPECT_EQ(s.Canvas.Origin(), (TPoint{-2, -3}));
     EXPECT_EQ(s.Canvas.GetPixel({0, 0}), clRed);
 }
@@ -65,10 +65,10 @@ TEST(Canvas, ExcludeAndIntersectCutTheFill) {
     s.Canvas.ExcludeClipRect({4, 4, 6, 6});
     s.Canvas.Brush().Color = clRed;
     s.Canvas.FillRect({0, 0, 10, 10});
-    EXPECT_EQ(CountPixels(s, kRed), 36 - 4);
-    EXPECT_EQ(s.At(4, 4), kBlack);
-    EXPECT_EQ(s.At(2, 2), kRed);
-    EXPECT_EQ(s.At(1, 2), kBlack);
+    EXPECT_EQ(CountPixels(s, RedPixel), 36 - 4);
+    EXPECT_EQ(s.At(4, 4), BlackPixel);
+    EXPECT_EQ(s.At(2, 2), RedPixel);
+    EXPECT_EQ(s.At(1, 2), BlackPixel);
     EXPECT_EQ(s.Canvas.ClipBox(), (TRect{2, 2, 8, 8}));
 }
 
@@ -96,8 +96,8 @@ TEST(Canvas, ClipRectsAreLogicalUnderAnOrigin) {
     s.Canvas.SetOrigin({0, 0});
     s.Canvas.Brush().Color = clRed;
     s.Canvas.FillRect({0, 0, 10, 10});
-    EXPECT_EQ(CountPixels(s, kRed), 2);
-    EXPECT_EQ(s.At(1, 0), kRed);
+    EXPECT_EQ(CountPixels(s, RedPixel), 2);
+    EXPECT_EQ(s.At(1, 0), RedPixel);
 }
 
 TEST(Canvas, CopyRectCopiesABlockAndHonoursClip) {
@@ -108,12 +108,12 @@ TEST(Canvas, CopyRectCopiesABlockAndHonoursClip) {
     source.Canvas.FillRect({2, 2, 4, 4});
     dest.Canvas.ExcludeClipRect({5, 5, 6, 6});
     dest.Canvas.CopyRect({3, 3, 7, 7}, source.Canvas, {0, 0, 4, 4});
-    EXPECT_EQ(dest.At(3, 3), kRed);
-    EXPECT_EQ(dest.At(4, 4), kRed);
-    EXPECT_EQ(dest.At(5, 5), kBlack);
-    EXPECT_EQ(dest.At(6, 6), kBlue);
-    EXPECT_EQ(CountPixels(dest, kRed), 4);
-    EXPECT_EQ(CountPixels(dest, kBlue), 3);
+    EXPECT_EQ(dest.At(3, 3), RedPixel);
+    EXPECT_EQ(dest.At(4, 4), RedPixel);
+    EXPECT_EQ(dest.At(5, 5), BlackPixel);
+    EXPECT_EQ(dest.At(6, 6), BluePixel);
+    EXPECT_EQ(CountPixels(dest, RedPixel), 4);
+    EXPECT_EQ(CountPixels(dest, BluePixel), 3);
 }
 
 TEST(Canvas, CopyRectStretchesAndNeverReadsOutsideTheSource) {
@@ -121,22 +121,22 @@ TEST(Canvas, CopyRectStretchesAndNeverReadsOutsideTheSource) {
     source.Canvas.Brush().Color = clRed;
     source.Canvas.FillRect({0, 0, 1, 2});
     dest.Canvas.CopyRect({0, 0, 4, 4}, source.Canvas, {0, 0, 2, 2});
-    EXPECT_EQ(CountPixels(dest, kRed), 8);
+    EXPECT_EQ(CountPixels(dest, RedPixel), 8);
     // A source rectangle reaching past the source copies only what exists.
     TCanvasSurface other(8, 8);
     other.Canvas.Brush().Color = clBlue;
     other.Canvas.FillRect({0, 0, 8, 8});
     other.Canvas.CopyRect({0, 0, 8, 8}, source.Canvas, {-3, -3, 5, 5});
-    EXPECT_EQ(CountPixels(other, kRed), 2);
-    EXPECT_EQ(CountPixels(other, kBlack), 2);
-    EXPECT_EQ(CountPixels(other, kBlue), 60);
-    EXPECT_EQ(other.At(3, 3), kRed);
+    EXPECT_EQ(CountPixels(other, RedPixel), 2);
+    EXPECT_EQ(CountPixels(other, BlackPixel), 2);
+    EXPECT_EQ(CountPixels(other, BluePixel), 60);
+    EXPECT_EQ(other.At(3, 3), RedPixel);
 }
 
 TEST(Canvas, LineStopsBeforeItsEndPoint) {
     TCanvasSurface s(5, 5);
     s.Canvas.Pen().Color = clRed;
     s.Canvas.Line({0, 2}, {4, 2});
-    EXPECT_EQ(CountPixels(s, kRed), 4);
-    EXPECT_EQ(s.At(4, 2), kBlack);
+    EXPECT_EQ(CountPixels(s, RedPixel), 4);
+    EXPECT_EQ(s.At(4, 2), BlackPixel);
 }

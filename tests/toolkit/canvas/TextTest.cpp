@@ -9,14 +9,14 @@ using namespace toolkit;
 
 namespace {
 
-constexpr TPixel kWhite{255, 255, 255};
+constexpr TPixel WhitePixel{255, 255, 255};
 
 // The rectangle holding every pixel that is no longer white.
 TRect InkBox(const TCanvasSurface& s) {
     TRect box;
     for (int32_t y = 0; y < s.Dib->Height(); ++y)
         for (int32_t x = 0; x < s.Dib->Width(); ++x)
-            if (!(s.At(x, y) == kWhite)) box = UnionRect(box, {x, y, x + 1, y + 1});
+            if (!(s.At(x, y) == WhitePixel)) box = UnionRect(box, {x, y, x + 1, y + 1});
     return box;
 }
 
@@ -97,8 +97,8 @@ TEST(Text, OnlyTheLettersArePaintedAndTheClipHolds) {
         for (int32_t x = 0; x < 160; ++x) {
             const TPixel p = s.At(x, y);
             red += p == TPixel{0, 0, 255};
-            white += p == kWhite;
-            other += !(p == TPixel{0, 0, 255}) && !(p == kWhite);
+            white += p == WhitePixel;
+            other += !(p == TPixel{0, 0, 255}) && !(p == WhitePixel);
         }
     EXPECT_GT(red, 10);
     // Anti-aliased edges blend red into white; nothing else appears.
