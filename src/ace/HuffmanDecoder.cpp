@@ -61,7 +61,6 @@ void HuffmanDecoder::Build(std::span<const uint8_t> lengths, unsigned maxLength)
     if (lengths.empty() || lengths.size() > LargestAlphabet || maxLength == 0 || maxLength > LargestMaxLength)
         Fail(ErrorCode::DamagedData, "invalid Huffman code description");
     maxLength_ = maxLength;
-    peekShift_ = 64 - maxLength;
     std::vector<uint8_t> keys;
     std::vector<uint16_t> symbols;
     Sort(lengths, keys, symbols);
@@ -72,18 +71,18 @@ void HuffmanDecoder::Build(std::span<const uint8_t> lengths, unsigned maxLength)
     const uint16_t lone = used < 2 ? symbols[0] : uint16_t{0xFFFF};
     if (used == 0) used = 1;
 
-    const size_t capacity = size_t{1} << maxLength;
+    const size_t capacity = table_.size();
     size_t filled = 0;
     for (size_t k = used; k-- > 0;) {
         const unsigned length = keys[k];
         if (length > maxLength) Fail(ErrorCode::DamagedData, "Huffman code length too large");
-        const size_t copies = size_t{1} << (maxLength - length);
+        const size_t copies = size_t{1} << (LargestMaxLength - length);
         if (filled + copies > capacity) Fail(ErrorCode::DamagedData, "over-subscribed Huffman code");
         const unsigned consumed = symbols[k] == lone ? 1 : length;
-        std::fill_n(table_.begin() + filled, copies, static_cast<uint16_t>(consumed << LengthShift | symbols[k]));
+        std::fill_n(table_.begin() + filled, copies, static_cast<uint16_t>(symbols[k] << SymbolShift | consumed));
         filled += copies;
     }
-    std::fill(table_.begin() + filled, table_.begin() + capacity, NoCode);
+    std::fill(table_.begin() + filled, table_.end(), NoCode);
 }
 
 void HuffmanDecoder::NoSuchCode() {

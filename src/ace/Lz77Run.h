@@ -72,23 +72,34 @@ inline Lz77Run DecodeLz77Run(Lz77Stream& symbols, Match& pending, Window& window
     }
     // The stream's state lives in locals for the loop (see Lz77Stream::State).
     Lz77Stream::State state = symbols.Save();
-    while (written < limit) {
-        const unsigned symbol = symbols.NextSymbol(state);
+    uint8_t* out = start + written;
+    uint8_t* const end = start + limit;
+    while (out < end) {
+        const uint16_t entry = symbols.PeekSymbol(state);
+        // Literals are most symbols: their path comes first and does nothing else.
+        if (entry < HuffmanDecoder::SymbolBound(Lz77Stream::FirstCachedSymbol)) {
+            *out++ = static_cast<uint8_t>(Lz77Stream::TakeSymbol(state, entry));
+            continue;
+        }
+        const unsigned symbol = entry < HuffmanDecoder::SymbolBound(Lz77Stream::ModeSymbol + 1)
+                                    ? Lz77Stream::TakeSymbol(state, entry)
+                                    : symbols.NextSymbol(state);
         if (symbol < Lz77Stream::FirstCachedSymbol) {
-            start[written++] = static_cast<uint8_t>(symbol);
+            *out++ = static_cast<uint8_t>(symbol);
         } else if (symbol <= Lz77Stream::LastDistanceSymbol) {
             const Match match = symbols.ReadMatch(state, symbol);
-            if (match.distance > std::min(reachBefore + written, dictionary)) {
+            const size_t done = static_cast<size_t>(out - start);
+            if (match.distance > std::min(reachBefore + done, dictionary)) {
                 symbols.Restore(state);
                 Fail(ErrorCode::DamagedData, "match reaches before the data");
             }
-            if (match.length > entryLeft - written) {
+            if (match.length > entryLeft - done) {
                 symbols.Restore(state);
                 Fail(ErrorCode::DamagedData, "match runs past the end of the entry");
             }
-            const size_t count = std::min<size_t>(match.length, limit - written);
-            lz77::CopyMatch(start + written, match.distance, count);
-            written += count;
+            const size_t count = std::min<size_t>(match.length, static_cast<size_t>(end - out));
+            lz77::CopyMatch(out, match.distance, count);
+            out += count;
             if (count < match.length) pending = {match.distance, static_cast<uint32_t>(match.length - count)};
         } else if constexpr (modeSymbol == ModeSymbol::EndsRun) {
             stoppedAtMode = true;
@@ -98,6 +109,7 @@ inline Lz77Run DecodeLz77Run(Lz77Stream& symbols, Match& pending, Window& window
             Fail(ErrorCode::DamagedData, "mode instruction in an ACE 1.0 entry");
         }
     }
+    written = static_cast<size_t>(out - start);
     symbols.Restore(state);
     window.Commit(written);
     return {start, written, stoppedAtMode};

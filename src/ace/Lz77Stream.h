@@ -69,6 +69,22 @@ public:
         --state.symbolsLeft;
         return symbol;
     }
+    // The fast way to the next main symbol, for a decoding loop: PeekSymbol gives the main code's
+    // table entry for it, or Unavailable when the block is used up or the cursor runs short. An
+    // entry below SymbolBound(ModeSymbol + 1) is a real code, which TakeSymbol takes; anything
+    // else (no such code, a symbol out of range, Unavailable) goes through NextSymbol.
+    static constexpr uint16_t Unavailable = 0xFFFF;
+    [[gnu::always_inline]] uint16_t PeekSymbol(State& state) const {
+        if (state.symbolsLeft == 0) return Unavailable;
+        if (state.bits.count < 32 && !state.bits.TakeWord()) return Unavailable;
+        // The cursor now holds at least 32 bits, more than any code takes.
+        return mainCode_.Lookup(state.bits);
+    }
+    [[gnu::always_inline]] static unsigned TakeSymbol(State& state, uint16_t entry) {
+        state.bits.Drop(HuffmanDecoder::EntryLength(entry));
+        --state.symbolsLeft;
+        return HuffmanDecoder::EntrySymbol(entry);
+    }
     // For a match symbol (256..282): reads its distance bits and length symbol and updates the
     // distance cache.
     [[gnu::always_inline]] Match ReadMatch(State& state, unsigned symbol) {
