@@ -12,15 +12,20 @@ void DeltaFilter::Decode(std::span<const uint8_t> stored, uint32_t distance, std
     const auto length = static_cast<uint32_t>(stored.size());
     assert(distance != 0 && length / distance != 0);
     const uint32_t plane = length / distance;
-    std::vector<uint8_t> summed(length);
+    summed_.resize(length);
+    uint8_t* const summed = summed_.data();
+    uint8_t sum = sum_;
     for (uint32_t i = 0; i < length; ++i) {
-        sum_ = static_cast<uint8_t>(sum_ + stored[i]);
-        summed[i] = sum_;
+        sum = static_cast<uint8_t>(sum + stored[i]);
+        summed[i] = sum;
     }
+    sum_ = sum;
     // Byte j of every plane in turn, for j = 0 .. plane - 1.
-    out.reserve(out.size() + length);
+    const size_t first = out.size();
+    out.resize(first + length);
+    uint8_t* to = out.data() + first;
     for (uint32_t j = 0; j < plane; ++j)
-        for (uint32_t at = j; at < length; at += plane) out.push_back(summed[at]);
+        for (uint32_t at = j; at < length; at += plane) *to++ = summed[at];
 }
 
 void DeltaFilter::Encode(std::span<const uint8_t> original, uint32_t distance, std::vector<uint8_t>& out) {

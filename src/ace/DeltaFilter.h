@@ -26,6 +26,7 @@ public:
 
 private:
     uint8_t sum_ = 0;
+    std::vector<uint8_t> summed_; // Decode's running sums, kept for the next block
 };
 
 } // namespace kuv::ace

@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kuv::ace {
 
 namespace {
@@ -12,9 +16,20 @@ constexpr uint8_t Jump = 0xE9;
 constexpr size_t DecisionBytes = 5; // an opcode and its longest operand
 
 // The first position in [at, end) that holds E8 or E9, or `end`. Opcodes are a few per hundred
-// bytes of machine code, so eight bytes are tested at once: E8 and E9 differ only in the lowest
-// bit, and a word with that bit cleared and E8 taken away has a zero byte exactly there.
+// bytes of machine code, so many bytes are tested at once: E8 and E9 differ only in the lowest
+// bit, which is cleared before the comparison.
 size_t FindOpcode(const uint8_t* data, size_t at, size_t end) {
+#if defined(__SSE2__)
+    const __m128i lowBitCleared = _mm_set1_epi8(static_cast<char>(0xFE));
+    const __m128i call = _mm_set1_epi8(static_cast<char>(Call));
+    for (; at + 16 <= end; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const auto hits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, lowBitCleared), call)));
+        if (hits != 0) return at + static_cast<size_t>(std::countr_zero(hits));
+    }
+#endif
+    // Eight bytes in a word: with the low bits cleared and E8 taken away, a zero byte is an opcode.
     static_assert(std::endian::native == std::endian::little, "the first byte must load lowest");
     constexpr uint64_t Ones = 0x0101010101010101;
     constexpr uint64_t Highs = 0x8080808080808080;
