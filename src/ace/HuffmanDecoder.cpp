@@ -9,8 +9,9 @@ namespace kuv::ace {
 namespace {
 
 // The in-place descending sort whose handling of equal keys is part of the format. Indices are
-// signed because j may step below lo.
-void SortDescending(std::vector<uint8_t>& keys, std::vector<uint16_t>& symbols, int lo, int hi) {
+// signed because j may step below lo. Plain pointers, so that the exchanges' byte stores do not
+// make the compiler reload a vector's data after each one.
+void SortDescending(uint8_t* keys, uint16_t* symbols, int lo, int hi) {
     auto exchange = [&](int a, int b) {
         std::swap(keys[a], keys[b]);
         std::swap(symbols[a], symbols[b]);
@@ -45,7 +46,7 @@ void Sort(std::span<const uint8_t> lengths, std::vector<uint8_t>& keys, std::vec
     keys.assign(lengths.begin(), lengths.end());
     symbols.resize(lengths.size());
     for (size_t i = 0; i < symbols.size(); ++i) symbols[i] = static_cast<uint16_t>(i);
-    if (!keys.empty()) SortDescending(keys, symbols, 0, static_cast<int>(keys.size()) - 1);
+    if (!keys.empty()) SortDescending(keys.data(), symbols.data(), 0, static_cast<int>(keys.size()) - 1);
 }
 
 } // namespace
