@@ -107,9 +107,13 @@ public:
                 bits.Drop(extra);
             }
             state.cache.MoveToFront(value, 3);
-            lengthBias = value <= 255 ? 2 : value <= 8191 ? 3 : 4;
+            // 2, 3 beyond 255, 4 beyond 8191; added up rather than chosen, as this varies too much
+            // for a branch.
+            lengthBias = 2 + (value > 255 ? 1 : 0) + (value > 8191 ? 1 : 0);
         }
-        if (bits.count < 32 && !bits.TakeWord()) bits = bits_.Refilled(bits);
+        // The 32 bits NextSymbol made sure of cover the main code with distance bits, or with the
+        // length code when there are none, so a new word is seldom needed here.
+        if (bits.count < HuffmanDecoder::LargestMaxLength && !bits.TakeWord()) bits = bits_.Refilled(bits);
         const unsigned lengthSymbol = lengthCode_.Decode(bits);
         if (lengthSymbol > 255) FailAt(state, Failure::LengthSymbol);
         return {value + 1, lengthSymbol + lengthBias};
