@@ -62,6 +62,7 @@ inline Lz77Run DecodeLz77Run(Lz77Stream& symbols, Match& pending, Window& window
     const std::span<uint8_t> room = window.Room(std::min(dictionary, lz77::RoomBytes + lz77::CopySlack));
     const size_t limit = std::min(wanted, room.size() - lz77::CopySlack);
     uint8_t* const start = room.data();
+    const uint8_t* const history = start - reachBefore; // the oldest byte still held
     size_t written = 0;
     bool stoppedAtMode = false;
     // The rest of a match an earlier run could not finish comes first.
@@ -88,19 +89,25 @@ inline Lz77Run DecodeLz77Run(Lz77Stream& symbols, Match& pending, Window& window
             *out++ = static_cast<uint8_t>(symbol);
         } else if (symbol <= Lz77Stream::LastDistanceSymbol) {
             const Match match = symbols.ReadMatch(state, symbol);
-            const size_t done = static_cast<size_t>(out - start);
-            if (match.distance > std::min(reachBefore + done, dictionary)) {
+            if (match.distance > std::min(static_cast<size_t>(out - history), dictionary)) {
                 symbols.Restore(state);
                 Fail(ErrorCode::DamagedData, "match reaches before the data");
             }
-            if (match.length > entryLeft - done) {
+            // A match that fits in this run fits in the entry too (the run is no longer than what
+            // the entry lacks), so only one that does not needs the entry's end checked.
+            if (match.length <= static_cast<size_t>(end - out)) {
+                lz77::CopyMatch(out, match.distance, match.length);
+                out += match.length;
+                continue;
+            }
+            if (match.length > entryLeft - static_cast<size_t>(out - start)) {
                 symbols.Restore(state);
                 Fail(ErrorCode::DamagedData, "match runs past the end of the entry");
             }
-            const size_t count = std::min<size_t>(match.length, static_cast<size_t>(end - out));
+            const auto count = static_cast<uint32_t>(end - out);
             lz77::CopyMatch(out, match.distance, count);
-            out += count;
-            if (count < match.length) pending = {match.distance, static_cast<uint32_t>(match.length - count)};
+            out = end;
+            pending = {match.distance, match.length - count};
         } else if constexpr (modeSymbol == ModeSymbol::EndsRun) {
             stoppedAtMode = true;
             break;
