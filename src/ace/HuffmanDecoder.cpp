@@ -80,7 +80,8 @@ void HuffmanDecoder::Build(std::span<const uint8_t> lengths, unsigned maxLength)
         const size_t copies = size_t{1} << (LargestMaxLength - length);
         if (filled + copies > capacity) Fail(ErrorCode::DamagedData, "over-subscribed Huffman code");
         const unsigned consumed = symbols[k] == lone ? 1 : length;
-        std::fill_n(table_.begin() + filled, copies, static_cast<uint16_t>(symbols[k] << SymbolShift | consumed));
+        std::fill_n(table_.begin() + filled, copies,
+                    static_cast<uint16_t>(symbols[k] << SymbolShift | consumed));
         filled += copies;
     }
     std::fill(table_.begin() + filled, table_.end(), NoCode);

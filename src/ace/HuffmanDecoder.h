@@ -45,8 +45,11 @@ public:
     // (NoCode is above every symbol), and takes EntryLength(entry) bits, which the caller must
     // check the cursor holds.
     uint16_t Lookup(const BitCursor& bits) const { return table_[bits.bits >> (64 - LargestMaxLength)]; }
-    static constexpr uint16_t SymbolBound(unsigned symbol) { return static_cast<uint16_t>(symbol << SymbolShift); }
-    // The masks keep to the low six bits, so a shift by the length needs no masking of its own.
+    static constexpr uint16_t SymbolBound(unsigned symbol) {
+        return static_cast<uint16_t>(symbol << SymbolShift);
+    }
+    // The length takes the low six bits: a 64-bit shift by it needs no extraction of its own (the
+    // shift count is taken modulo 64 anyway).
     static unsigned EntryLength(uint16_t entry) { return entry & LengthMask; }
     static unsigned EntrySymbol(uint16_t entry) { return entry >> SymbolShift; }
 

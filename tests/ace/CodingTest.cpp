@@ -1,4 +1,6 @@
 // The format's building blocks against its published test vectors.
+#include "HandStream.h"
+
 #include "ace/BitReader.h"
 #include "ace/Crc32.h"
 #include "ace/HuffmanDecoder.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,21 +71,24 @@ TEST(HuffmanDecoder, AssignsCodesByTheSortNotBySymbolNumber) {
         {{2, 2, 2, 3, 3}, {{"00", 2}, {"01", 1}, {"10", 0}, {"110", 3}, {"111", 4}}},
         {{3, 3, 2, 2, 2, 0}, {{"00", 2}, {"01", 4}, {"10", 3}, {"110", 1}, {"111", 0}}},
     };
-    for (const auto& testCase : cases) {
-        HuffmanDecoder code;
-        code.Build(testCase.lengths, 11);
-        for (const auto& [bitString, symbol] : testCase.codes) {
-            uint32_t word = 0;
-            for (size_t i = 0; i < bitString.size(); ++i)
-                if (bitString[i] == '1') word |= 0x80000000u >> i;
-            const std::vector<uint8_t> bytes{uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16),
-                                             uint8_t(word >> 24)};
-            MemoryByteSource source(bytes);
-            BitReader bits(source);
-            EXPECT_EQ(code.Decode(bits), symbol) << bitString;
-            EXPECT_EQ(bits.Read(32 - static_cast<unsigned>(bitString.size()) - 1), 0u); // consumed exactly
+    // The table has the same resolution whatever the longest code may be (7 for pre-codes).
+    for (const auto& testCase : cases)
+        for (const unsigned maxLength : {3u, 7u, 11u}) {
+            HuffmanDecoder code;
+            code.Build(testCase.lengths, maxLength);
+            for (const auto& [bitString, symbol] : testCase.codes) {
+                uint32_t word = 0;
+                for (size_t i = 0; i < bitString.size(); ++i)
+                    if (bitString[i] == '1') word |= 0x80000000u >> i;
+                const std::vector<uint8_t> bytes{uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16),
+                                                 uint8_t(word >> 24)};
+                MemoryByteSource source(bytes);
+                BitReader bits(source);
+                EXPECT_EQ(code.Decode(bits), symbol) << bitString << " longest " << maxLength;
+                const auto rest = 32 - static_cast<unsigned>(bitString.size()) - 1;
+                EXPECT_EQ(bits.Read(rest), 0u); // consumed exactly
+            }
         }
-    }
 }
 
 TEST(HuffmanDecoder, RejectsOverSubscribedAndTooLongCodes) {
@@ -121,6 +127,63 @@ TEST(Lz77Decoder, EndsCorruptStreamsWithAnError) {
             }
         },
         Failure);
+}
+
+TEST(Lz77Decoder, NamesTheFaultOfADamagedStreamAndWhereItIs) {
+    using kuv::ace::testing::HandStream;
+    constexpr unsigned CachedDistance = 256, DistanceValueOne = 261, Mode = 283, OutOfRange = 284;
+    struct Case {
+        const char* name;
+        uint64_t entrySize;
+        std::function<void(HandStream&, const HandStream::Code& main, const HandStream::Code& length)> bad;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"symbol past the mode symbol", 100,
+         [](HandStream& s, auto& main, auto&) { s.Symbol(main, OutOfRange); }, "main symbol out of range"},
+        {"mode symbol", 100, [](HandStream& s, auto& main, auto&) { s.Symbol(main, Mode); },
+         "mode instruction in an ACE 1.0 entry"},
+        {"distance 2 after 1 byte of ten", 10,
+         [](HandStream& s, auto& main, auto& length) {
+             s.Symbol(main, DistanceValueOne);
+             s.Symbol(length, 0);
+         },
+         "match reaches before the data"},
+        {"5 bytes where 2 are missing", 3,
+         [](HandStream& s, auto& main, auto& length) {
+             s.Symbol(main, CachedDistance); // the newest distance, 1 at the start
+             s.Symbol(length, 3);            // 3 + 2
+         },
+         "match runs past the end of the entry"},
+    };
+    for (const Case& c : cases) {
+        // Output in pieces of one byte as well, so that a match never fits in the room asked for.
+        for (const size_t piece : {size_t{1}, size_t{64}}) {
+            HandStream s;
+            const auto main =
+                s.SendCode(285, {'a', CachedDistance, DistanceValueOne, Mode, OutOfRange}, 3, 11);
+            const auto length = s.SendCode(4, {0, 1, 2, 3}, 2, 11);
+            s.Bits(50, 15);
+            s.Symbol(main, 'a');
+            c.bad(s, main, length);
+            const size_t failedAt = s.BitCount();
+            for (int i = 0; i < 40; ++i) s.Symbol(main, 'a');
+            const std::vector<uint8_t> packed = s.Bytes();
+            MemoryByteSource source(packed);
+            Window window;
+            Lz77Decoder decoder({source, window, c.entrySize});
+            std::vector<uint8_t> chunk(piece);
+            try {
+                while (decoder.Decode(chunk) != 0) {
+                }
+                ADD_FAILURE() << c.name << ": decoded";
+            } catch (const Failure& failure) {
+                EXPECT_EQ(failure.Code(), ErrorCode::DamagedData) << c.name;
+                EXPECT_STREQ(failure.what(), c.message) << c.name << ", pieces of " << piece;
+                EXPECT_EQ(decoder.PackedOffset(), failedAt / 8) << c.name << ", pieces of " << piece;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -54,6 +54,9 @@ public:
         Bits(value, length);
     }
 
+    // How many bits were written so far.
+    size_t BitCount() const { return bits_.size(); }
+
     // Zero bits up to the next whole word, then the bytes.
     std::vector<uint8_t> Bytes() const {
         std::vector<bool> padded = bits_;
