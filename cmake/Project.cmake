@@ -5,6 +5,11 @@ if(KUV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Windows' C library declares M_PI and the other constants only when asked.
+if(WIN32)
+  add_compile_definitions(_USE_MATH_DEFINES)
+endif()
+
 # Warnings are errors on our own code only.
 function(kuv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
