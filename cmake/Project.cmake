@@ -5,6 +5,11 @@ if(KUV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Windows' C library declares M_PI and the other constants only when asked.
+if(WIN32)
+  add_compile_definitions(_USE_MATH_DEFINES)
+endif()
+
 # Warnings are errors on our own code only.
 function(kuv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
@@ -54,7 +59,8 @@ function(kuv_library name)
   kuv_warnings(${name})
 endfunction()
 
-# kuv_test(name SOURCES ... [LIBS ...]) : one GoogleTest executable, its cases registered with CTest.
+# kuv_test(name SOURCES ... [LIBS ...]) : one GoogleTest executable, its cases registered with CTest
+# (the executable as a whole when cross-compiled).
 function(kuv_test name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
@@ -65,7 +71,14 @@ function(kuv_test name)
     KUV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KUV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   kuv_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  if(CMAKE_CROSSCOMPILING)
+    # Under an emulator (Wine) every start of a program costs a quarter of a second or more, most
+    # of the run time when each case is a test of its own; there the executable is one test, and
+    # its output names the cases that failed.
+    add_test(NAME ${name} COMMAND ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # kuv_fuzz(name SOURCES ... [LIBS ...]) : a libFuzzer target, fuzz_<name> with `-` written `_`.
