@@ -58,7 +58,7 @@ private:
 class DiskSource : public EntrySource {
 public:
     explicit DiskSource(const std::filesystem::path& path)
-        : path_(path), file_(platform::OpenStdioFile(path.c_str(), "rb")) {
+        : path_(path), file_(platform::OpenStdioFile(reinterpret_cast<const char*>(path.u8string().c_str()), "rb")) {
         if (!file_) Fail(ErrorCode::CannotOpen, "cannot open " + path.string());
     }
     size_t Read(std::span<uint8_t> buffer) override {
@@ -111,7 +111,12 @@ template <typename Action> Result Guarded(Action action) {
 uint32_t DosTimeFromUnix(int64_t seconds) {
     std::tm local{};
     const auto time = static_cast<std::time_t>(seconds);
-    if (!localtime_r(&time, &local) || local.tm_year < 80) return (1u << 21) | (1u << 16); // 1980-01-01
+#ifdef _WIN32
+    const bool converted = localtime_s(&local, &time) == 0;
+#else
+    const bool converted = localtime_r(&time, &local) != nullptr;
+#endif
+    if (!converted || local.tm_year < 80) return (1u << 21) | (1u << 16); // 1980-01-01
     if (local.tm_year > 80 + 127) return 0xFF9FBF7Du; // 2107-12-31 23:59:58
     return static_cast<uint32_t>(local.tm_year - 80) << 25 | static_cast<uint32_t>(local.tm_mon + 1) << 21 |
            static_cast<uint32_t>(local.tm_mday) << 16 | static_cast<uint32_t>(local.tm_hour) << 11 |

@@ -3,6 +3,7 @@
 #include "ace/ArchiveBuilder.h"
 
 #include "ace-extract/Extractor.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 using namespace kuv::ace;
 using namespace kuv::ace::testing;
@@ -19,21 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "ace-extract-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempDir = ScratchDirectory;
 
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -49,7 +38,7 @@ std::string ReadFile(const fs::path& path) {
 std::set<std::string> Tree(const fs::path& root) {
     std::set<std::string> paths;
     for (const auto& item : fs::recursive_directory_iterator(root))
-        paths.insert(fs::relative(item.path(), root).string());
+        paths.insert(fs::relative(item.path(), root).generic_string());
     return paths;
 }
 
@@ -101,8 +90,13 @@ TEST(Extractor, NeverFollowsASymbolicLinkPlantedInTheDestination) {
     fs::create_directories(outside);
     fs::create_directories(destination);
     WriteFile(outside / "victim", Bytes("untouched"));
-    fs::create_directory_symlink(outside, destination / "linkdir");
-    fs::create_symlink(outside / "victim", destination / "linkfile");
+    std::error_code linkError;
+    fs::create_directory_symlink(outside, destination / "linkdir", linkError);
+    if (!linkError) fs::create_symlink(outside / "victim", destination / "linkfile", linkError);
+#ifdef _WIN32
+    if (linkError) GTEST_SKIP() << "this system makes no symbolic links: " << linkError.message();
+#endif
+    ASSERT_FALSE(linkError) << linkError.message();
 
     const fs::path archive = temp.Path() / "links.ace";
     WriteFile(archive, ArchiveBuilder()
@@ -142,6 +136,8 @@ TEST(Extractor, ReplacesAnExistingFileOnlyWithAVerifiedOne) {
     outcome = ExtractInto(temp.Path() / "good.ace", destination);
     EXPECT_EQ(outcome.entries[0].second, ErrorCode::Ok);
     EXPECT_EQ(ReadFile(destination / "a.txt"), "new content");
+    EXPECT_EQ(fs::status(destination / "a.txt").permissions() & fs::perms::owner_write, fs::perms::none);
+#ifndef _WIN32
     struct stat info {};
     ASSERT_EQ(::stat((destination / "a.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0444u);
@@ -151,6 +147,7 @@ TEST(Extractor, ReplacesAnExistingFileOnlyWithAVerifiedOne) {
     EXPECT_EQ(civil.tm_year + 1900, 2017); // 0x4A5C48FD is 2017-02-28 09:07:58
     EXPECT_EQ(civil.tm_mday, 28);
     EXPECT_EQ(civil.tm_sec, 58);
+#endif
 }
 
 TEST(Extractor, LeavesNoPartialFileWhenAVolumeIsMissing) {
@@ -195,6 +192,7 @@ TEST(Extractor, LeavesNoPartialFileWhenCancelledOrWhenWritingFails) {
     EXPECT_EQ(Tree(destination), (std::set<std::string>{"a.txt"}));
     EXPECT_EQ(ReadFile(destination / "a.txt"), "previous");
 
+#ifndef _WIN32
     // A file size limit makes the write fail part-way, as a full disk would.
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -208,6 +206,7 @@ TEST(Extractor, LeavesNoPartialFileWhenCancelledOrWhenWritingFails) {
     EXPECT_EQ(outcome.entries.at(0).second, ErrorCode::WriteError);
     EXPECT_EQ(Tree(destination), (std::set<std::string>{"a.txt"}));
     EXPECT_EQ(ReadFile(destination / "a.txt"), "previous");
+#endif
 }
 
 } // namespace
