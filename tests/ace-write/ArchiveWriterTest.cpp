@@ -4,6 +4,8 @@
 #include "ace/Archive.h"
 #include "ace/Crc32.h"
 #include "support/BlockedStreamCheck.h"
+#include "support/Environment.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -52,18 +54,7 @@ Bytes Text(size_t size, unsigned seed) {
     return ToBytes(text);
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "acewriter-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempDir = ScratchDirectory;
 
 struct Member {
     EntryInfo info;
@@ -270,8 +261,12 @@ TEST(ArchiveWriter, RefusesNamesThatExtractorsWouldAlter) {
 }
 
 TEST(ArchiveWriter, ConvertsTimesToDosFormat) {
-    setenv("TZ", "UTC", 1);
+    SetEnvironment("TZ", "UTC");
+#ifdef _WIN32
+    _tzset();
+#else
     tzset();
+#endif
     EXPECT_EQ(DosTimeFromUnix(1488272878), 0x4A5C48FDu); // 2017-02-28 09:07:58
     EXPECT_EQ(DosTimeFromUnix(0), 0x00210000u);          // before 1980: 1980-01-01
 }

@@ -2,6 +2,7 @@
 #include "TestWindow.h"
 #include "TempDirListing.h"
 #include "core/InstallerCore.h"
+#include "support/Environment.h"
 #include "support/ScratchDirectory.h"
 
 #include <cstdlib>
@@ -11,7 +12,7 @@ namespace {
 
 TEST(DamagedEngine, OneBoxNoPackageNoMusicNothingLeftBehind) {
     ScratchDirectory tempDir;
-    setenv("TMPDIR", tempDir.Path().c_str(), 1);
+    SetEnvironment(TempFolderVariable, tempDir.Path().string().c_str());
     TestWindow window;
     core::InstallerCore core(window, core::PackageSource{"/nonexistent", {"0000000", "0000001"}});
     core.RunStartUp();
@@ -29,7 +30,7 @@ TEST(DamagedEngine, OneBoxNoPackageNoMusicNothingLeftBehind) {
     core.Install(window.chooseDir);
     EXPECT_EQ(window.Texts().size(), 2u);
     EXPECT_EQ(window.returnsToStart, 1);
-    unsetenv("TMPDIR");
+    UnsetEnvironment(TempFolderVariable);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/ExtractionDriver.h"
+#include "platform/Files.h"
 
 #include "FakeEngine.h"
 #include "TestWindow.h"
@@ -174,11 +175,21 @@ TEST_F(DriverTest, FillsTheOpenRecord) {
 }
 
 TEST_F(DriverTest, DestinationGetsOneTrailingSeparator) {
-    for (const char* destination : {"/opt/Games", "/opt/Games/"}) {
+    const struct {
+        const char* given;
+        const char* passed;
+    } cases[] = {
+#ifdef _WIN32
+        {"C:\\Games", "C:\\Games\\"}, {"C:\\Games\\", "C:\\Games\\"}, {"C:/Games/", "C:/Games/"},
+#else
+        {"/opt/Games", "/opt/Games/"}, {"/opt/Games/", "/opt/Games/"},
+#endif
+    };
+    for (const auto& c : cases) {
         FakeEngine& script = FakeEngine::Script();
         script.entries = {{"/a.ace", "x", 1, {1}, {}, {}, 0}};
-        driver.ExtractArchive("/a.ace", destination, ExtractionMode::Visible, numberOfZips);
-        EXPECT_EQ(script.destinations, std::vector<std::string>{"/opt/Games/"});
+        driver.ExtractArchive("/a.ace", c.given, ExtractionMode::Visible, numberOfZips);
+        EXPECT_EQ(script.destinations, std::vector<std::string>{c.passed}) << c.given;
     }
 }
 
@@ -305,7 +316,7 @@ TEST_F(DriverTest, InstallPreparesThePageAndInstalls) {
     };
     driver.Install("/opt/kit/release.ace", "/home/me/Games/Default", numberOfZips);
     EXPECT_EQ(engine.openedPath, "/opt/kit/release.ace");
-    EXPECT_EQ(engine.destinations, std::vector<std::string>{"/home/me/Games/Default/"});
+    EXPECT_EQ(engine.destinations, std::vector<std::string>{"/home/me/Games/Default" + std::string(1, platform::PathSeparator)});
     EXPECT_EQ(engine.extracted, std::vector<std::string>{"x"}) << "the earlier cancel request was cleared";
     EXPECT_TRUE(window.nextEnabled);
 }

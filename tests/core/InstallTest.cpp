@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -201,6 +203,7 @@ TEST_F(InstallTest, EncryptedEntryIsReported) {
     EXPECT_EQ(Listing(), std::vector<std::string>{"open"});
 }
 
+#ifndef _WIN32
 // A small tmpfs as the destination, removed at the end of the test.
 class SmallDisk {
 public:
@@ -236,5 +239,6 @@ TEST_F(InstallTest, FullDiskStopsWithDiskFullAndNoPartialFile) {
         EXPECT_TRUE(Intact(static_cast<int>(i), fileSize)) << kept[i];
     }
 }
+#endif
 
 } // namespace

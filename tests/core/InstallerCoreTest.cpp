@@ -5,6 +5,7 @@
 #include "TempDirListing.h"
 #include "core/InstallerCore.h"
 #include "core/PackageLocation.h"
+#include "support/Environment.h"
 #include "support/ScratchDirectory.h"
 
 #include <SDL.h>
@@ -35,15 +36,15 @@ protected:
     void SetUp() override {
         fs::create_directories(tempDir);
         fs::create_directories(home);
-        setenv("TMPDIR", tempDir.c_str(), 1);
-        setenv("HOME", home.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SetEnvironment(TempFolderVariable, tempDir.string().c_str());
+        SetEnvironment("HOME", home.string().c_str());
+        SetEnvironment("SDL_AUDIODRIVER", "dummy");
         // The installer's window holds SDL for the whole run; the music library only borrows audio.
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
     }
     void TearDown() override {
         SDL_Quit();
-        unsetenv("TMPDIR");
+        UnsetEnvironment(TempFolderVariable);
     }
 
     // A program file of some bytes with the package appended; its location as mkinstaller sets it.

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <numeric>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 namespace {
 
@@ -333,12 +335,20 @@ namespace {
 
 std::string RunAndCapture(const std::string& command, int& exitCode) {
     std::string output;
+#ifdef _WIN32
+    FILE* pipe = ::_popen(command.c_str(), "rb");
+#else
     FILE* pipe = ::popen(command.c_str(), "r");
+#endif
     if (pipe == nullptr) return output;
     char buffer[4096];
     while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
+#ifdef _WIN32
+    exitCode = ::_pclose(pipe);
+#else
     int status = ::pclose(pipe);
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
     return output;
 }
 
@@ -346,9 +356,14 @@ TEST_F(EngineTest, APlainCProgramDrivesTheEngine) {
     std::string first = WriteSplitSet(work.Slashed() + "set", {StoredFile("small", "tiny")}, "big",
                                       {std::string(5000, 'a'), std::string(7, 'b')});
     int exitCode = -1;
-    std::string output = RunAndCapture(std::string(EXTERNAL_PROGRAM) + " '" + engine.Path() + "' '" + first +
-                                           "' '" + destination + "'",
-                                       exitCode);
+#ifdef _WIN32
+    const char* quote = "\"";
+#else
+    const char* quote = "'";
+#endif
+    const auto quoted = [&](const std::string& text) { return quote + text + quote; };
+    std::string output = RunAndCapture(
+        quoted(EXTERNAL_PROGRAM) + " " + quoted(engine.Path()) + " " + quoted(first) + " " + quoted(destination), exitCode);
     EXPECT_EQ(exitCode, 0) << output;
     EXPECT_EQ(output, "entry small size 4 result 0 data 4\n"
                       "volume 1 " +

@@ -3,9 +3,29 @@
    It loads the library at run time, extracts every entry and prints what it was told. */
 #include "interfaces/UnACE.h"
 
-#include <dlfcn.h>
 #include <stdio.h>
 #include <string.h>
+
+#ifdef _WIN32
+#include <windows.h>
+typedef HMODULE Library;
+static Library OpenLibrary(const char* path) { return LoadLibraryA(path); }
+static void* Symbol(Library library, const char* name) {
+    FARPROC address = GetProcAddress(library, name);
+    void* object = NULL;
+    memcpy(&object, &address, sizeof object);
+    return object;
+}
+static const char* LoadError(void) { return "LoadLibrary failed"; }
+static void CloseLibrary(Library library) { FreeLibrary(library); }
+#else
+#include <dlfcn.h>
+typedef void* Library;
+static Library OpenLibrary(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
+static void* Symbol(Library library, const char* name) { return dlsym(library, name); }
+static const char* LoadError(void) { return dlerror(); }
+static void CloseLibrary(Library library) { dlclose(library); }
+#endif
 
 static long long bytesOfEntry;
 
@@ -20,9 +40,9 @@ static int32_t DataProcessed(const void* first, int32_t count) {
     return 1;
 }
 
-/* dlsym hands out an object address; copying it is the portable way to a function address. */
-static void* Resolve(void* library, const char* name, void* into, size_t size) {
-    void* address = dlsym(library, name);
+/* The address comes as an object pointer; copying it is the portable way to a function address. */
+static void* Resolve(Library library, const char* name, void* into, size_t size) {
+    void* address = Symbol(library, name);
     if (address != NULL) memcpy(into, &address, size);
     return address;
 }
@@ -32,9 +52,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: %s ENGINE ARCHIVE DESTINATION/\n", argv[0]);
         return 64;
     }
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    Library library = OpenLibrary(argv[1]);
     if (library == NULL) {
-        fprintf(stderr, "%s\n", dlerror());
+        fprintf(stderr, "%s\n", LoadError());
         return 65;
     }
     TACEOpenArchive openArchive;
@@ -71,6 +91,6 @@ int main(int argc, char** argv) {
     }
     printf("end %d\n", (int)status);
     closeArchive(handle);
-    dlclose(library);
+    CloseLibrary(library);
     return status == ACE_END_OF_ARCHIVE ? 0 : 1;
 }

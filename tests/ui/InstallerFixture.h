@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "layers/LayersUnit.h"
+#include "support/Environment.h"
+#include "support/ScratchDirectory.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 #include "toolkit/base/Application.h"
 #include "platform/TempDirectory.h"
@@ -29,10 +31,8 @@ namespace ui::testing {
 class InstallerTest : public ::testing::Test {
 protected:
     InstallerTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kuv-ui-XXXXXX").string();
-        TempRoot = ::mkdtemp(pattern.data());
-        ::setenv("TMPDIR", TempRoot.c_str(), 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SetEnvironment(TempFolderVariable, TempRoot.c_str());
+        SetEnvironment("SDL_AUDIODRIVER", "dummy");
         auto backend = std::make_unique<toolkit::THeadlessBackend>(toolkit::TPoint{1024, 768});
         Headless = backend.get();
         App = std::make_unique<toolkit::TApplication>(std::move(backend));
@@ -46,9 +46,8 @@ protected:
     ~InstallerTest() override {
         App.reset();
         platform::RemoveTempDirectory();
-        std::filesystem::remove_all(TempRoot);
-        ::unsetenv("TMPDIR");
-        ::unsetenv("SDL_AUDIODRIVER");
+        UnsetEnvironment(TempFolderVariable);
+        UnsetEnvironment("SDL_AUDIODRIVER");
     }
 
     void CopySlidePictures(const std::vector<std::string>& names = {"KUV1.jpg", "KUV2.jpg", "KUV3.jpg"}) {
@@ -70,7 +69,8 @@ protected:
 
     void RunFor(std::uint64_t ms) { Headless->RunFor(*App, ms); }
 
-    std::string TempRoot;
+    ScratchDirectory Scratch;
+    std::string TempRoot = Scratch.Path().string();
     layers::TLayersUnit LayersUnit;
     toolkit::THeadlessBackend* Headless = nullptr;
     toolkit::TScriptedDialogs* Dialogs = nullptr;

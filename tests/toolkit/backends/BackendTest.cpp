@@ -10,6 +10,7 @@
 #include "../base/ToolkitFixture.h"
 #include "toolkit/backends/BackendChoice.h"
 #include "toolkit/backends/headless/Screenshot.h"
+#include "support/Environment.h"
 
 // SDL's D-Bus helper keeps a buffer until the process ends; it is not ours to free.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -22,9 +23,9 @@ class TScopedEnv {
 public:
     TScopedEnv(const char* name, const char* value) : FName(name) {
         if (const char* old = std::getenv(name)) FOld = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
+        value ? SetEnvironment(name, value) : UnsetEnvironment(name);
     }
-    ~TScopedEnv() { FOld ? setenv(FName, FOld->c_str(), 1) : unsetenv(FName); }
+    ~TScopedEnv() { FOld ? SetEnvironment(FName, FOld->c_str()) : UnsetEnvironment(FName); }
 
 private:
     const char* FName;
@@ -91,7 +92,7 @@ TEST_F(ScreenshotTest, FormFramebufferIsWrittenAsPng) {
 
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.string().c_str()));
     image.format = PNG_FORMAT_RGB;
     std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));

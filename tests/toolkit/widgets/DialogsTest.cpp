@@ -127,6 +127,8 @@ TEST_F(DialogsTest, OwnFolderBrowserWalksFoldersByKeys) {
     EXPECT_EQ(App->Dialogs().BrowseForFolder(root.string()), std::nullopt);
 }
 
+#ifndef _WIN32
+// The desktop pickers are programs of their own on Linux; Windows has the shell's dialog.
 TEST_F(DialogsTest, DesktopPickersGetTheStartFolderAsAnArgument) {
     EXPECT_EQ(TDesktopFolderPicker("/usr/bin/zenity").Arguments("/home/a b", "Pick"),
               (std::vector<std::string>{"/usr/bin/zenity", "--file-selection", "--directory", "--title=Pick",
@@ -154,6 +156,7 @@ TEST_F(DialogsTest, DesktopPickerAnswerIsReadBackAndAFailureIsACancel) {
               std::make_optional(std::optional<std::string>()));
     EXPECT_EQ(TDesktopFolderPicker((folder / "missing").string()).Run("/tmp", "Pick"), std::nullopt);
 }
+#endif
 
 } // namespace
 } // namespace toolkit::testing
