@@ -72,7 +72,7 @@ protected:
         std::vector<std::string> names;
         if (!fs::exists(destination)) return names;
         for (const auto& entry : fs::recursive_directory_iterator(destination))
-            names.push_back(fs::relative(entry.path(), destination).string());
+            names.push_back(fs::relative(entry.path(), destination).generic_string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -91,7 +91,11 @@ TEST_F(EngineTest, OpenReportsItsStatus) {
         {work.Slashed() + "absent.ace", ACE_OPEN_NOT_FOUND},
         {work.Slashed() + "text.ace", ACE_OPEN_NOT_ACE},
         {work.Slashed() + "broken.ace", ACE_OPEN_HEADER_BROKEN},
-        {work.Slashed() + "folder.ace", ACE_OPEN_CANNOT_READ},
+#ifdef _WIN32
+        {work.Slashed() + "folder.ace", ACE_OPEN_CANNOT_OPEN}, // Windows opens no folder as a file
+#else
+        {work.Slashed() + "folder.ace", ACE_OPEN_CANNOT_READ}, // it opens, but reading fails
+#endif
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Open(c.path), 0) << c.path;

@@ -24,8 +24,12 @@ inline std::vector<std::uint8_t> MakeSetupPackage(const std::filesystem::path& s
         if (!writer.AddBytes(name, bytes).Ok()) throw std::runtime_error("cannot add " + name);
     }
     if (!writer.Finish().Ok()) throw std::runtime_error("cannot write the package");
-    std::ifstream in(spool, std::ios::binary);
-    std::vector<std::uint8_t> package(std::istreambuf_iterator<char>(in), {});
+    std::vector<std::uint8_t> package;
+    {
+        // Closed before the removal: Windows removes no file that is open.
+        std::ifstream in(spool, std::ios::binary);
+        package.assign(std::istreambuf_iterator<char>(in), {});
+    }
     std::filesystem::remove(spool);
     return package;
 }
