@@ -66,6 +66,7 @@ TEST(BlockedArchive, SolidMultiVolumeArchiveReadsBack) {
     EXPECT_EQ(methods["b/kept.bin"], 0);
     EXPECT_EQ(methods["a/sound.wav"], 2);
     EXPECT_EQ(methods["c/code.bin"], 2);
+    archive.reset(); // it holds its last volume open, and Windows removes no open file
     fs::remove_all(dir);
 }
 
