@@ -92,7 +92,7 @@ protected:
         std::vector<std::string> names;
         if (!fs::exists(destination)) return names;
         for (const auto& entry : fs::recursive_directory_iterator(destination))
-            if (!entry.is_directory()) names.push_back(fs::relative(entry.path(), destination).string());
+            if (!entry.is_directory()) names.push_back(fs::relative(entry.path(), destination).generic_string());
         std::sort(names.begin(), names.end());
         return names;
     }

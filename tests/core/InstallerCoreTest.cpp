@@ -61,6 +61,18 @@ protected:
     // The shared temporary folder ($TMPDIR), where the run's own folder lives while it runs.
     std::vector<std::string> SharedFiles() const { return Listing(tempDir); }
     static std::vector<std::string> OwnFiles(const core::InstallerCore& core) { return Listing(core.TempDir()); }
+
+    // What the directory field proposes for a configured install directory.
+    std::string Proposed(const std::string& directory) const {
+#ifdef _WIN32
+        return "C:\\Games\\" + directory;
+#else
+        return home.string() + "/Games/" + directory;
+#endif
+    }
+    // Where the tests install: the folder proposed on Linux, and one in the scratch folder on
+    // Windows too, never the machine's own C:\Games.
+    std::string InstallFolder(const std::string& directory) const { return (home / "Games" / directory).string(); }
 };
 
 TEST_F(InstallerCoreTest, StartUpStagesUnpacksReadsAndCloseRemovesEverything) {
@@ -70,12 +82,14 @@ TEST_F(InstallerCoreTest, StartUpStagesUnpacksReadsAndCloseRemovesEverything) {
     EXPECT_EQ(window.terminations, 0);
     const fs::path own = core.TempDir();
     EXPECT_EQ(own.parent_path().parent_path(), tempDir);
+#ifndef _WIN32
     EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_all);
+#endif
     EXPECT_EQ(SharedFiles().size(), 1u);
     EXPECT_EQ(core.ArchiveFileName(), "kv.ace");
     EXPECT_EQ(core.InstallDirectory(), "Default");
     EXPECT_EQ(core.NumberOfZips(), "44");
-    EXPECT_EQ(window.chooseDir, home.string() + "/Games/Default");
+    EXPECT_EQ(window.chooseDir, Proposed("Default"));
     EXPECT_TRUE(core.EngineLoaded());
     EXPECT_TRUE(core.MusicLoaded());
 
@@ -135,7 +149,7 @@ TEST_F(InstallerCoreTest, ConfigurationWithoutItsSectionReadsErrorThreeTimes) {
     EXPECT_EQ(core.ArchiveFileName(), "ERROR");
     EXPECT_EQ(core.InstallDirectory(), "ERROR");
     EXPECT_EQ(core.NumberOfZips(), "ERROR");
-    EXPECT_EQ(window.chooseDir, home.string() + "/Games/ERROR");
+    EXPECT_EQ(window.chooseDir, Proposed("ERROR"));
     core.RunClose();
 }
 
@@ -201,14 +215,14 @@ TEST_P(DamagedReleaseTest, StartUpGoesOnAndTheInstallReportsThroughItsTables) {
     EXPECT_EQ(core.ArchiveFileName(), c.archiveFileName);
     EXPECT_EQ(core.InstallDirectory(), c.installDirectory);
     EXPECT_EQ(core.NumberOfZips(), c.numberOfZips);
-    EXPECT_EQ(window.chooseDir, home.string() + "/Games/" + c.installDirectory);
+    EXPECT_EQ(window.chooseDir, Proposed(c.installDirectory));
     EXPECT_TRUE(core.MusicLoaded());
     for (const char* picture : {"KUV1.jpg", "KUV2.jpg", "KUV3.jpg"})
         EXPECT_EQ(FileText(core.TempDir() + picture), c.picture) << picture;
 
     WriteFileBytes(work.Path() / "kv.ace",
                    MakeSetupPackage(work.Path() / "spool.ace", {{"data.txt", "hello"}}));
-    core.Install(window.chooseDir);
+    core.Install(InstallFolder(c.installDirectory));
     const std::string expected =
         c.archiveFileName == "kv.ace"
             ? "Extraction successful\r\rRemember, if you like this release please buy it!"
@@ -218,7 +232,7 @@ TEST_P(DamagedReleaseTest, StartUpGoesOnAndTheInstallReportsThroughItsTables) {
     EXPECT_EQ(window.totalProgress.empty() ? -1 : window.totalProgress.back(),
               c.archiveFileName == "kv.ace" ? c.totalProgress : -1);
     if (c.archiveFileName == "kv.ace") {
-        EXPECT_EQ(FileText(window.chooseDir + "/data.txt"), "hello");
+        EXPECT_EQ(FileText(InstallFolder(c.installDirectory) + "/data.txt"), "hello");
     }
 
     const std::string tempDirOfRun = core.TempDir();
@@ -279,7 +293,7 @@ TEST_F(InstallerCoreTest, PackageOffsetInsideTheProgramIsReportedAsNotAnArchive)
     EXPECT_EQ(window.messages.at(0).caption, "Error");
     EXPECT_EQ(window.returnsToStart, 1);
     EXPECT_EQ(core.ArchiveFileName(), "ERROR");
-    EXPECT_EQ(window.chooseDir, home.string() + "/Games/ERROR");
+    EXPECT_EQ(window.chooseDir, Proposed("ERROR"));
     core.RunClose();
     EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
 }
@@ -316,7 +330,7 @@ TEST_F(InstallerCoreTest, InstallExtractsTheConfiguredArchiveBesideTheProgram) {
     core.RunStartUp();
     auto release = MakeSetupPackage(work.Path() / "spool.ace", {{"data\\readme.txt", "hello"}});
     WriteFileBytes(work.Path() / "kv.ace", release);
-    core.Install(window.chooseDir);
+    core.Install(InstallFolder("Default"));
     EXPECT_EQ(window.Texts(),
               std::vector<std::string>{"Extraction successful\r\rRemember, if you like this release please buy it!"});
     EXPECT_EQ(FileText(home / "Games/Default/data/readme.txt"), "hello");
@@ -337,7 +351,7 @@ TEST_F(InstallerCoreTest, CloseDuringAnInstallWaitsUntilTheRunHasEnded) {
         EXPECT_TRUE(core.EngineLoaded());
         EXPECT_FALSE(core.Closed());
     };
-    core.Install(window.chooseDir);
+    core.Install(InstallFolder("Default"));
     EXPECT_TRUE(closedInside);
     EXPECT_EQ(window.Texts().size(), 1u);
     EXPECT_TRUE(core.Closed());

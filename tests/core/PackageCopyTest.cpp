@@ -3,7 +3,10 @@
 #include "core/PackageLocation.h"
 #include "support/ScratchDirectory.h"
 
+#ifndef _WIN32
 #include <dirent.h>
+#endif
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -18,13 +21,41 @@ std::vector<std::uint8_t> Noise(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-int OpenDescriptors() {
-    int count = 0;
-    DIR* directory = ::opendir("/proc/self/fd");
-    while (::readdir(directory) != nullptr) ++count;
-    ::closedir(directory);
-    return count;
-}
+// Tells whether a call left any of the given files open. Linux counts this process's descriptors
+// before and after; Windows refuses to rename a file that a handle holds without delete sharing,
+// which is how the copy opens both files.
+class OpenFileCheck {
+public:
+    explicit OpenFileCheck(std::vector<std::string> files) : files_(std::move(files)), before_(Descriptors()) {}
+    bool NoneLeftOpen() const {
+#ifdef _WIN32
+        for (const auto& file : files_) {
+            if (!std::filesystem::exists(file)) continue;
+            std::error_code error;
+            std::filesystem::rename(file, file + ".aside", error);
+            if (error) return false;
+            std::filesystem::rename(file + ".aside", file, error);
+            if (error) return false;
+        }
+        return true;
+#else
+        return Descriptors() == before_;
+#endif
+    }
+
+private:
+    static int Descriptors() {
+        int count = 0;
+#ifndef _WIN32
+        DIR* directory = ::opendir("/proc/self/fd");
+        while (::readdir(directory) != nullptr) ++count;
+        ::closedir(directory);
+#endif
+        return count;
+    }
+    std::vector<std::string> files_;
+    int before_;
+};
 
 class PackageCopyTest : public testing::Test {
 protected:
@@ -54,7 +85,7 @@ TEST_F(PackageCopyTest, PackageOfExactlyTheBufferSizeIsCopiedWhole) {
 
 TEST_F(PackageCopyTest, ShorterFileIsAStreamReadErrorAndBothFilesAreClosed) {
     WriteExecutable(1000, 500);
-    const int before = OpenDescriptors();
+    const OpenFileCheck files({executable, target});
     for (auto [offset, length] : {std::pair{1000u, 501u}, {1501u, 1u}, {9'999'999u, 10u}}) {
         try {
             Copy(offset, length);
@@ -62,20 +93,20 @@ TEST_F(PackageCopyTest, ShorterFileIsAStreamReadErrorAndBothFilesAreClosed) {
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "Stream read error");
         }
-        EXPECT_EQ(OpenDescriptors(), before) << offset << "+" << length;
+        EXPECT_TRUE(files.NoneLeftOpen()) << offset << "+" << length;
     }
 }
 
 TEST_F(PackageCopyTest, LengthOverTheBufferIsRefusedBeforeReading) {
     WriteExecutable(0, core::PackageBufferSize + 1);
-    const int before = OpenDescriptors();
+    const OpenFileCheck files({executable, target});
     try {
         Copy(0, 1'000'001);
         ADD_FAILURE() << "a package larger than the buffer was copied";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "The setup package of 1000001 bytes is larger than its 1000000-byte buffer");
     }
-    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_TRUE(files.NoneLeftOpen());
     EXPECT_EQ(FileText(target), "");
 }
 

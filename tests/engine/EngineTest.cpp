@@ -340,7 +340,7 @@ namespace {
 std::string RunAndCapture(const std::string& command, int& exitCode) {
     std::string output;
 #ifdef _WIN32
-    FILE* pipe = ::_popen(command.c_str(), "rb");
+    FILE* pipe = ::_popen(command.c_str(), "r"); // text mode: the child ends its lines with CR LF
 #else
     FILE* pipe = ::popen(command.c_str(), "r");
 #endif
@@ -366,8 +366,13 @@ TEST_F(EngineTest, APlainCProgramDrivesTheEngine) {
     const char* quote = "'";
 #endif
     const auto quoted = [&](const std::string& text) { return quote + text + quote; };
-    std::string output = RunAndCapture(
-        quoted(EXTERNAL_PROGRAM) + " " + quoted(engine.Path()) + " " + quoted(first) + " " + quoted(destination), exitCode);
+    std::string command =
+        quoted(EXTERNAL_PROGRAM) + " " + quoted(engine.Path()) + " " + quoted(first) + " " + quoted(destination);
+#ifdef _WIN32
+    // cmd /c drops the first and the last quote of a line that holds more than two.
+    command = quoted(command);
+#endif
+    std::string output = RunAndCapture(command, exitCode);
     EXPECT_EQ(exitCode, 0) << output;
     EXPECT_EQ(output, "entry small size 4 result 0 data 4\n"
                       "volume 1 " +

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "layers/LayersFixture.h"
@@ -12,6 +13,12 @@ std::set<TColor> ColorsIn(const TForm& Form, TRect Rect) {
     for (int y = Rect.Top; y < Rect.Bottom; ++y)
         for (int x = Rect.Left; x < Rect.Right; ++x) colors.insert(LayersTest::PixelAt(Form, x, y));
     return colors;
+}
+
+// Red caption ink over a navy or lime face: whole pixels, or edges blended at least half way.
+bool HasRedInk(const std::set<TColor>& colors) {
+    return std::any_of(colors.begin(), colors.end(),
+                       [](TColor color) { return (static_cast<uint32_t>(color) & 0xFF) >= 0x80; });
 }
 
 TEST_F(LayersTest, SeeThroughLayerShowsParentFaceAndLowerSiblingsPlusCaptionAndLetsTheMouseThrough) {
@@ -31,7 +38,7 @@ TEST_F(LayersTest, SeeThroughLayerShowsParentFaceAndLowerSiblingsPlusCaptionAndL
     glass.SetFont(font);
     glass.SetCaption("XXXX");
     App->ProcessMessages();
-    EXPECT_TRUE(ColorsIn(form, {0, 0, 120, 80}).contains(clRed));
+    EXPECT_TRUE(HasRedInk(ColorsIn(form, {0, 0, 120, 80})));
     EXPECT_EQ(ColorsIn(form, {0, 0, 120, 10}), std::set<TColor>{clNavy});
     EXPECT_EQ(PixelAt(form, 12, 12), clLime);
 

@@ -45,12 +45,17 @@ TEST(BackendChoiceTest, EnvironmentChoosesAndNoDisplayIsAnErrorNotAnInvisibleRun
         TScopedEnv backend("KUV_BACKEND", nullptr);
         TScopedEnv x11("DISPLAY", nullptr);
         TScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+#ifdef _WIN32
+        TScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+        EXPECT_EQ(CreateBackend()->Name(), "sdl") << "Windows has no display variables; its desktop is there";
+#else
         try {
             CreateBackend();
             ADD_FAILURE() << "a back end without a display";
         } catch (const Exception& e) {
             EXPECT_NE(std::string(e.what()).find("No display"), std::string::npos) << e.what();
         }
+#endif
     }
 }
 
@@ -69,6 +74,7 @@ TEST(BackendChoiceTest, SdlOnItsDummyDriverGivesAShapedFormAPlainWindow) {
     EXPECT_NE(form->Framebuffer(), nullptr);
 }
 
+#ifndef _WIN32
 TEST(BackendChoiceTest, SdlFallingBackToNothingOnItsOwnIsRefused) {
     TScopedEnv backend("KUV_BACKEND", "sdl");
     TScopedEnv driver("SDL_VIDEODRIVER", nullptr);
@@ -76,6 +82,7 @@ TEST(BackendChoiceTest, SdlFallingBackToNothingOnItsOwnIsRefused) {
     TScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
     EXPECT_THROW(CreateBackend(), Exception);
 }
+#endif
 
 class ScreenshotTest : public ToolkitTest {};
 

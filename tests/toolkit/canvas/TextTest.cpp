@@ -30,6 +30,15 @@ struct TWhiteSurface : TCanvasSurface {
 
 } // namespace
 
+#ifdef _WIN32
+// GDI picks the face, a substitute when the classic one has no outlines, and hands over its bytes.
+TEST(Text, ClassicDialogFontComesFromGdi) {
+    TFontFace& face = TFontEngine::Instance().Face(TFont{});
+    EXPECT_EQ(face.FileName().rfind("gdi:", 0), 0u) << face.FileName();
+    EXPECT_GT(face.Glyph(U'W').Advance, 0);
+    EXPECT_GE(face.LineHeight(), 11);
+}
+#else
 TEST(Text, ClassicDialogFontIsFoundThroughFontconfig) {
     const char* wineFace = "/usr/share/wine/fonts/ms_sans_serif.ttf";
     if (!std::filesystem::exists(wineFace)) GTEST_SKIP() << "fonts-wine is not installed; the sans fallback is used";
@@ -37,6 +46,7 @@ TEST(Text, ClassicDialogFontIsFoundThroughFontconfig) {
     EXPECT_EQ(TFontEngine::Instance().Face(font).FileName(), wineFace);
     EXPECT_EQ(TFontEngine::Instance().Face(font).LineHeight(), 13);
 }
+#endif
 
 TEST(Text, UnknownFamilyFallsBackToARealFace) {
     TFont font;

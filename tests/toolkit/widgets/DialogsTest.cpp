@@ -106,11 +106,13 @@ TEST_F(DialogsTest, ScriptedDialogsStandInForTheDrawnOnes) {
 }
 
 TEST_F(DialogsTest, OwnFolderBrowserWalksFoldersByKeys) {
-    const std::filesystem::path root = std::filesystem::path(KUV_BINARY_DIR) / "browser-tree";
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root / "alpha" / "inner");
-    std::filesystem::create_directories(root / "beta");
-    { std::ofstream file(root / "notes.txt"); }
+    const std::filesystem::path tree = std::filesystem::path(KUV_BINARY_DIR) / "browser-tree";
+    std::filesystem::remove_all(tree);
+    std::filesystem::create_directories(tree / "alpha" / "inner");
+    std::filesystem::create_directories(tree / "beta");
+    { std::ofstream file(tree / "notes.txt"); }
+    // The browser answers in the system's own spelling (under Wine, a Unix path becomes Z:\...).
+    const std::filesystem::path root = std::filesystem::canonical(tree);
     WhenShown([this](TForm& browser) {
         Headless->KeyDown(browser, VK_DOWN);   // alpha (after "..")
         Headless->KeyDown(browser, VK_RETURN); // into alpha

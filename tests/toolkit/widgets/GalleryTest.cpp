@@ -3,6 +3,7 @@
 #include "WidgetFixture.h"
 #include "toolkit/backends/headless/Screenshot.h"
 #include "toolkit/base/Timer.h"
+#include "toolkit/canvas/FontEngine.h"
 #include "toolkit/classes/DescriptionReader.h"
 #include "toolkit/widgets/AHMFolderLookup.h"
 #include "toolkit/widgets/AHMFormSlide.h"
@@ -60,8 +61,11 @@ TEST_F(GalleryTest, DescriptionCreatesEveryWidgetWithItsProperties) {
 }
 
 TEST_F(GalleryTest, LabelsTakeTheirStoredSizesWithTheClassicDialogFont) {
-    if (!std::filesystem::exists("/usr/share/wine/fonts/ms_sans_serif.ttf"))
-        GTEST_SKIP() << "fonts-wine is not installed; label sizes follow the fallback face";
+    // The stored sizes are those of the classic dialog face: fonts-wine's file through fontconfig,
+    // or GDI's own face of that name. Another face has other metrics.
+    const std::string face = TFontEngine::Instance().Face(TFont{}).FileName();
+    if (face != "/usr/share/wine/fonts/ms_sans_serif.ttf" && face != "gdi:MS Sans Serif")
+        GTEST_SKIP() << "the classic dialog face is not installed; labels follow " << face;
     struct Case {
         const char* name;
         int width;

@@ -10,8 +10,9 @@ namespace {
 // A collection file ("ttcf") is asked for whole; otherwise table 0 is the whole font file.
 constexpr DWORD CollectionTag = 0x66637474;
 
-// Faces every Windows has, and Wine carries, for when the named one does not answer.
-constexpr const wchar_t* SansFaces[] = {L"Tahoma", L"Microsoft Sans Serif", L"Arial"};
+// Faces every Windows has, for when the named one does not answer: first the outline twin of the
+// classic bitmap dialog face, which has its metrics.
+constexpr const wchar_t* SansFaces[] = {L"Microsoft Sans Serif", L"Tahoma", L"Arial"};
 
 // The bytes of the font GDI picks for a face name, size and style: FreeType renders them as it
 // renders a font file elsewhere. Empty when GDI's pick has no outline data (a bitmap font).
