@@ -74,12 +74,13 @@ wine_session() {
     export WINEDEBUG=-all
     # Windows' SDL has no x11 driver: it picks its own.
     unset SDL_VIDEODRIVER
+    # Held by this shell only: the Wine processes, the server among them, do not inherit it.
     exec {wine_lock}>"$WINEPREFIX.lock"
     flock -w 900 "$wine_lock" || fail "the Wine prefix $WINEPREFIX stays in use"
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "   making the Wine prefix $WINEPREFIX"
         # No Mono or Gecko: the installer needs neither, and installing them would ask on screen.
-        WINEDLLOVERRIDES=mscoree,mshtml= "$wine_wine" wineboot -i >"$work/wineboot.log" 2>&1 ||
+        WINEDLLOVERRIDES=mscoree,mshtml= "$wine_wine" wineboot -i >"$work/wineboot.log" 2>&1 {wine_lock}>&- ||
             fail "wineboot failed: $(tail -3 "$work/wineboot.log")"
         # wineboot returns before the server has written the registry to disk.
         "$wine_server" -w
@@ -90,8 +91,8 @@ wine_session() {
     wine_games=$WINEPREFIX/drive_c/Games
     # Wine takes TEMP and TMP from the prefix's registry, not from the Linux environment: ask it.
     local temp
-    temp=$("$wine_wine" cmd /c echo '%TEMP%' 2>/dev/null | tr -d '\r')
-    temp=$("$wine_wine" winepath -u "$temp" 2>/dev/null)
+    temp=$("$wine_wine" cmd /c echo '%TEMP%' 2>/dev/null {wine_lock}>&- | tr -d '\r')
+    temp=$("$wine_wine" winepath -u "$temp" 2>/dev/null {wine_lock}>&-)
     [ -n "$temp" ] && [ -d "$temp" ] || fail "Wine's TEMP folder was not found ($temp)"
     wine_temp=${temp%/}
     wine_launcher=(wine_launch)
@@ -108,7 +109,7 @@ wine_launch() {
     SDL_DISKAUDIOFILE=$(windows_path "$SDL_DISKAUDIOFILE")
     export KUV_DIALOG_LOG SDL_DISKAUDIOFILE HOME=$wine_home
     if [ -n "$wine_tmpdir" ]; then export TMPDIR=$wine_tmpdir; else unset TMPDIR; fi
-    exec "$wine_wine" "$@"
+    exec "$wine_wine" "$@" {wine_lock}>&-
 }
 
 # The folders named kuv-* in $1, one a line.
