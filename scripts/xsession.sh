@@ -1,6 +1,7 @@
 # Drives the installer on a private Xvfb display with xdotool. Sourced by scripts/walkthrough and
 # the end-to-end tests; they set $work (a folder for logs and screenshots) and $xshot first, then
 # call xsession_start. The SDL back end runs on X11; music goes to SDL's disk audio driver.
+# After wine_session, the Windows installer runs under Wine on the same display instead.
 
 # Exits 77 (skipped) when a tool is missing.
 xsession_require() {
@@ -12,8 +13,11 @@ xsession_require() {
 
 installer_pid=
 xvfb_pid=
+wine_session_on=
 xsession_cleanup() {
     [ -n "$installer_pid" ] && kill "$installer_pid" 2>/dev/null
+    # Wine's own processes of the prefix (its server, the desktop) end before their display.
+    [ -n "$wine_session_on" ] && "$wine_server" -k 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
 }
@@ -51,6 +55,65 @@ start_installer() {
     main=$(wait_window KELVARON 150) || fail "the installer window did not appear"
     read -r x0 y0 < <(origin "$main")
 }
+
+# wine_session PREFIX: from here on the installer is a Windows program run by Wine in PREFIX, a
+# prefix of the walk's own, made when absent (that takes a few seconds, and about 700 MB). Only one
+# session uses a prefix at a time. Sets $wine_launcher (the LAUNCHER for start_installer),
+# $wine_games (C:\Games) and $wine_temp (the folder GetTempPath answers), both as Linux paths.
+wine_wine=/usr/lib/wine/wine64
+wine_server=/usr/lib/wine/wineserver
+wine_session() {
+    local tool
+    for tool in "$wine_wine" "$wine_server"; do
+        [ -x "$tool" ] || fail "$tool is missing (Debian's wine64 package)"
+    done
+    mkdir -p "$1"
+    export WINEPREFIX
+    WINEPREFIX=$(cd "$1" && pwd)
+    wine_session_on=1
+    export WINEDEBUG=-all
+    # Windows' SDL has no x11 driver: it picks its own.
+    unset SDL_VIDEODRIVER
+    # Held by this shell only: the Wine processes, the server among them, do not inherit it.
+    exec {wine_lock}>"$WINEPREFIX.lock"
+    flock -w 900 "$wine_lock" || fail "the Wine prefix $WINEPREFIX stays in use"
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "   making the Wine prefix $WINEPREFIX"
+        # No Mono or Gecko: the installer needs neither, and installing them would ask on screen.
+        WINEDLLOVERRIDES=mscoree,mshtml= "$wine_wine" wineboot -i >"$work/wineboot.log" 2>&1 {wine_lock}>&- ||
+            fail "wineboot failed: $(tail -3 "$work/wineboot.log")"
+        # wineboot returns before the server has written the registry to disk.
+        "$wine_server" -w
+        [ -f "$WINEPREFIX/system.reg" ] || fail "wineboot made no prefix in $WINEPREFIX"
+    fi
+    # Windows paths given to the installer are Z: paths, as a fresh prefix maps Z: to /.
+    [ "$(readlink "$WINEPREFIX/dosdevices/z:")" = / ] || fail "drive Z: of $WINEPREFIX is not /"
+    wine_games=$WINEPREFIX/drive_c/Games
+    # Wine takes TEMP and TMP from the prefix's registry, not from the Linux environment: ask it.
+    local temp
+    temp=$("$wine_wine" cmd /c echo '%TEMP%' 2>/dev/null {wine_lock}>&- | tr -d '\r')
+    temp=$("$wine_wine" winepath -u "$temp" 2>/dev/null {wine_lock}>&-)
+    [ -n "$temp" ] && [ -d "$temp" ] || fail "Wine's TEMP folder was not found ($temp)"
+    wine_temp=${temp%/}
+    wine_launcher=(wine_launch)
+}
+
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# start_installer's LAUNCHER under Wine: the files it names in the environment become Windows
+# paths; TMPDIR and HOME stay the caller's, as Wine finds its server through TMPDIR.
+wine_home=$HOME
+wine_tmpdir=${TMPDIR-}
+wine_launch() {
+    KUV_DIALOG_LOG=$(windows_path "$KUV_DIALOG_LOG")
+    SDL_DISKAUDIOFILE=$(windows_path "$SDL_DISKAUDIOFILE")
+    export KUV_DIALOG_LOG SDL_DISKAUDIOFILE HOME=$wine_home
+    if [ -n "$wine_tmpdir" ]; then export TMPDIR=$wine_tmpdir; else unset TMPDIR; fi
+    exec "$wine_wine" "$@" {wine_lock}>&-
+}
+
+# The folders named kuv-* in $1, one a line.
+kuv_folders() { find "$1" -mindepth 1 -maxdepth 1 -name 'kuv-*' 2>/dev/null | sort; }
 
 # Waits until the installer has ended, at most $1 tenths of a second.
 wait_installer_end() {
@@ -115,10 +178,22 @@ click() {
     sleep "${3:-0.8}"
 }
 
-# Presses Return over a box window (the pointer gives it the keyboard).
+# Answers a box with its default (first) button; $2 is how many buttons it has (1 when not given).
+# Return over the box does it: the pointer gives the box the keyboard. Under Wine on a display
+# without a window manager no key reaches the box, even once it is clicked or given the X focus,
+# so the button is clicked, at the place the box's layout gives it.
 answer_box() {
-    local bx by
+    local bx by width height buttons=${2:-1}
     read -r bx by < <(origin "$1")
+    if [ -n "$wine_session_on" ]; then
+        read -r width height < <(xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+        # 75-pixel buttons 6 apart, centred; 11 pixels below them.
+        xdotool mousemove $((bx + (width - buttons * 81 + 6) / 2 + 37)) $((by + height - 22))
+        sleep 0.3
+        xdotool click 1
+        sleep 0.8
+        return
+    fi
     xdotool mousemove $((bx + 20)) $((by + 20))
     sleep 0.3
     xdotool key Return
@@ -132,7 +207,7 @@ to_page3() {
     click $NEXT_BUTTON
     local box
     box=$(wait_window 'Create Directory?' 50) || fail "no create-directory question"
-    answer_box "$box"
+    answer_box "$box" 2
 }
 
 # Mean "R G B" of a rectangle X Y W H of the main window.

@@ -1,6 +1,8 @@
 #pragma once
 // What the back end asks of the window system beneath SDL: the X server on Linux, Windows itself.
 
+#include "toolkit/canvas/Region.h"
+
 struct SDL_Window;
 
 namespace toolkit {
@@ -18,5 +20,10 @@ bool QueryNativePointer(SDL_Window* window, int& x, int& y, bool& buttonHeld);
 // after that window is destroyed, and the next event it queues is then sent to a window that no
 // longer exists, which ends the process with a BadWindow error.
 void WaitForEvents(SDL_Window* window, int timeoutMs);
+
+// Cuts `window` to exactly `shape` (window coordinates) after SDL has shaped it. SDL 2.26's Windows
+// shaper widens every rectangle of the mask by a pixel to the right and below, so the window there
+// takes its region from the rectangles themselves. On X11 SDL's shape is exact: nothing to do.
+void ApplyNativeShape(SDL_Window* window, const TRegion& shape);
 
 } // namespace toolkit

@@ -110,6 +110,7 @@ void TSdlWindow::ApplyShape() {
     mode.parameters.binarizationCutoff = 128;
     if (SDL_SetWindowShape(FWindow, mask.get(), &mode) != 0)
         throw Exception(std::string("Cannot set the window shape: ") + SDL_GetError());
+    if (FShape) ApplyNativeShape(FWindow, *FShape);
     SDL_SetWindowPosition(FWindow, FBounds.Left, FBounds.Top);
 }
 

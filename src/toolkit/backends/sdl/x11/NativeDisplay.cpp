@@ -46,4 +46,6 @@ void WaitForEvents(SDL_Window* window, int timeoutMs) {
     poll(&connection, 1, timeoutMs);
 }
 
+void ApplyNativeShape(SDL_Window*, const TRegion&) {}
+
 } // namespace toolkit
