@@ -98,6 +98,25 @@ wine_session() {
     wine_launcher=(wine_launch)
 }
 
+# chroot_session ROOT FONTS FOLDER: from here on the installer runs by chroot in ROOT, in a mount
+# namespace of its own, where FOLDER (the demo: release, home, temporary folder, logs) and the X
+# server's socket folder appear at their own paths. With FONTS 0 an empty folder hides the root's
+# fonts. Sets $chroot_launcher (the LAUNCHER for start_installer).
+chroot_session() {
+    [ "$(id -u)" -eq 0 ] || fail "a chroot needs root"
+    chroot_launcher=(unshare --mount --propagation private sh -c '
+        root=$1 fonts=$2 folder=$3
+        shift 3
+        for shared in "$folder" /tmp/.X11-unix; do
+            mkdir -p "$root$shared" && mount --bind "$shared" "$root$shared" || exit 1
+        done
+        mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" || exit 1
+        if [ "$fonts" = 0 ]; then
+            mount -t tmpfs none "$root/usr/share/fonts" || exit 1
+        fi
+        exec chroot "$root" "$@"' chroot-launch "$1" "$2" "$3")
+}
+
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # start_installer's LAUNCHER under Wine: the files it names in the environment become Windows
