@@ -50,23 +50,34 @@ private:
     ExtractionDriver* previous_;
 };
 
-ExtractionDriver::ExtractionDriver(const AceEntryPoints& engine, ExtractionWindow& window)
-    : engine_(engine), window_(window) {}
+ExtractionDriver::ExtractionDriver(const AceEntryPoints& engine, InstallProgress& progress, CancelRequest& cancel)
+    : engine_(engine), window_(progress), cancel_(cancel) {}
 
 std::string FileNamePart(const std::string& path) {
     std::size_t separator = path.find_last_of("/\\");
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-void ExtractionDriver::Install(const std::string& archivePath, const std::string& destination,
-                               std::string_view numberOfZips) {
-    window_.ClearCancelRequested();
-    window_.SetNextbut3Enabled(false);
-    window_.SetBackBut3Caption("<   Cancel");
-    ExtractArchive(archivePath, destination, ExtractionMode::Visible, numberOfZips);
+RunOutcome ExtractionDriver::Install(const std::string& archivePath, const std::string& destination,
+                                     std::string_view numberOfZips) {
+    cancel_.Clear();
+    window_.InstallStarted();
+    return ExtractArchive(archivePath, destination, ExtractionMode::Visible, numberOfZips);
 }
 
-void ExtractionDriver::ExtractArchive(const std::string& archivePath, std::string destination, ExtractionMode mode,
+RunOutcome ExtractionDriver::Check(const std::string& archivePath, std::string_view numberOfZips) {
+    struct TestWhileChecking {
+        std::int32_t& operation;
+        explicit TestWhileChecking(std::int32_t& op) : operation(op) { operation = ACE_OPERATION_TEST; }
+        ~TestWhileChecking() { operation = ACE_OPERATION_EXTRACT; }
+    } testing{operation_};
+    cancel_.Clear();
+    window_.InstallStarted();
+    // The engine is given a destination all the same; the test operation does not look at it.
+    return ExtractArchive(archivePath, ".", ExtractionMode::Visible, numberOfZips);
+}
+
+RunOutcome ExtractionDriver::ExtractArchive(const std::string& archivePath, std::string destination, ExtractionMode mode,
                                       std::string_view numberOfZips) {
     ActiveRun run(*this);
     const bool visible = mode == ExtractionMode::Visible;
@@ -75,7 +86,7 @@ void ExtractionDriver::ExtractArchive(const std::string& archivePath, std::strin
     if (destination.empty()) {
         ShowError(NoDestinationText);
         window_.ReturnToStart();
-        return;
+        return RunOutcome::Failed;
     }
 
     openRecord_ = TAceOpenRecord{};
@@ -94,8 +105,9 @@ void ExtractionDriver::ExtractArchive(const std::string& archivePath, std::strin
     }
     if (openRecord_.OpenStatus != ACE_OPEN_OK) {
         ShowOpenError(openRecord_.OpenStatus, archivePath);
-        return;
+        return RunOutcome::Failed;
     }
+    if (visible) window_.VolumeOpened(archivePath);
 
     // Closes the archive exactly once, also when the window throws out of a message box or the pump.
     struct CloseAtEnd {
@@ -115,29 +127,35 @@ void ExtractionDriver::ExtractArchive(const std::string& archivePath, std::strin
     readHeader();
     while (headerStatus_ == 0) {
         if (visible) {
-            window_.SetFileNameCaption(FieldText(entryHeader_.EntryName));
-            window_.SetArcNameCaption(FileNamePart(FieldText(entryHeader_.VolumeName)));
+            window_.ShowEntry(FieldText(entryHeader_.EntryName));
+            window_.ShowVolume(FileNamePart(FieldText(entryHeader_.VolumeName)));
             fileProgressSum_ = 0;
             currentEntrySize_ = entryHeader_.EntrySize;
-            window_.SetFileProgress(0);
+            window_.ShowEntryProgress(0);
         }
         window_.ProcessMessages();
         {
             EngineCall call(*this);
-            processStatus_ = engine_.ProcessFile(archiveHandle_, ACE_OPERATION_EXTRACT, destination.c_str());
+            processStatus_ = engine_.ProcessFile(archiveHandle_, operation_, destination.c_str());
         }
         if (processStatus_ != 0 && currentEntrySize_ != 0 && visible) {
             ShowProcessError(processStatus_);
             entryFailed = true;
             break;
         }
+        if (visible && processStatus_ == 0) window_.EntryWritten(FieldText(entryHeader_.EntryName));
         readHeader();
     }
-    if (visible && !entryFailed) {
+    if (!visible) return headerStatus_ == ACE_END_OF_ARCHIVE ? RunOutcome::Succeeded : RunOutcome::Failed;
+    const std::int32_t endStatus = entryFailed ? processStatus_ : headerStatus_;
+    if (!entryFailed) {
         ++volumeCount_;
         ShowTotalProgress();
         ShowExtractionResult(headerStatus_);
     }
+    if (ListingSucceeded(endStatus) && !entryFailed) return RunOutcome::Succeeded;
+    // A stop the user asked for; the engine stops the same way after a missing volume, which is a failure.
+    return endStatus == ACE_PROCESS_CANCELLED && cancel_.Requested() ? RunOutcome::Cancelled : RunOutcome::Failed;
 }
 
 void ExtractionDriver::ShowError(const std::string& text) { window_.ShowMessage(text, ErrorCaption, MessageIcon::Error); }
@@ -153,7 +171,9 @@ void ExtractionDriver::ShowProcessError(std::int32_t code) {
 }
 
 void ExtractionDriver::ShowExtractionResult(std::int32_t code) {
-    if (auto text = ExtractionResultText(code)) {
+    // A check that found nothing wrong has extracted nothing: its caller says so in its own words.
+    const bool checked = operation_ == ACE_OPERATION_TEST && ListingSucceeded(code);
+    if (auto text = ExtractionResultText(code); text && !checked) {
         if (ListingSucceeded(code)) window_.ShowMessage(*text, SuccessCaption, MessageIcon::Information);
         else ShowError(*text);
     }
@@ -163,7 +183,7 @@ void ExtractionDriver::ShowExtractionResult(std::int32_t code) {
 void ExtractionDriver::ShowTotalProgress() {
     // Without a usable volume total the gauge keeps what it shows rather than dividing by zero.
     if (volumeTotal_)
-        window_.SetTotalProgress(GaugePercentage(static_cast<double>(volumeCount_) / *volumeTotal_ * 100));
+        window_.ShowTotalProgress(GaugePercentage(static_cast<double>(volumeCount_) / *volumeTotal_ * 100));
 }
 
 std::int32_t ExtractionDriver::OnVolumeChange(const char* name, std::int32_t mode) {
@@ -173,7 +193,8 @@ std::int32_t ExtractionDriver::OnVolumeChange(const char* name, std::int32_t mod
         return 0;
     }
     if (mode == ACE_VOLUME_NEXT) {
-        window_.SetArcNameCaption(FileNamePart(volume));
+        window_.VolumeOpened(volume);
+        window_.ShowVolume(FileNamePart(volume));
         ++volumeCount_;
         ShowTotalProgress();
         return 1;
@@ -185,10 +206,10 @@ std::int32_t ExtractionDriver::OnDataProcessed(std::int32_t count) {
     // No size captured (quiet runs, or an entry the engine reports as empty): no progress to show.
     if (currentEntrySize_ != 0) {
         fileProgressSum_ = fileProgressSum_ + static_cast<double>(count) / currentEntrySize_ * 100;
-        window_.SetFileProgress(GaugePercentage(fileProgressSum_));
+        window_.ShowEntryProgress(GaugePercentage(fileProgressSum_));
     }
     window_.ProcessMessages();
-    return window_.CancelRequested() ? 0 : 1;
+    return cancel_.Requested() ? 0 : 1;
 }
 
 // No exception may cross back into the engine: one that comes out of the window stops the engine.

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/AceEngineLibrary.h"
-#include "core/ExtractionWindow.h"
+#include "core/CancelRequest.h"
+#include "core/InstallProgress.h"
 #include "interfaces/UnACE.h"
 
 #include <cstdint>
@@ -13,27 +14,35 @@ namespace core {
 
 enum class ExtractionMode { Visible, Quiet };
 
+// How a run ended: every entry extracted, stopped by the user's cancel, or stopped by a failure
+// (whose message was shown).
+enum class RunOutcome { Succeeded, Cancelled, Failed };
+
 // Extracts every entry of an ACE archive, volume after volume, into a directory through the engine's
 // entry points. A visible run (the install) shows the current entry and volume, fills the two gauges,
 // honours the Cancel button and reports its outcome; a quiet run (the setup package) reports only a
-// failed open. The engine's callbacks carry no context, so one driver at a time is the active one
-// while a run is in progress.
+// failed open. It reads the cancel request once per data report, right after pumping messages. The
+// engine's callbacks carry no context, so one driver at a time is the active one while a run is in
+// progress.
 class ExtractionDriver {
 public:
-    ExtractionDriver(const AceEntryPoints& engine, ExtractionWindow& window);
+    ExtractionDriver(const AceEntryPoints& engine, InstallProgress& progress, CancelRequest& cancel);
     ExtractionDriver(const ExtractionDriver&) = delete;
     ExtractionDriver& operator=(const ExtractionDriver&) = delete;
 
-    // The install: clears the cancel request, disables Install, turns Back into Cancel and extracts
-    // the archive into destination as a visible run. numberOfZips is the configuration's volume count,
-    // as text; the total gauge moves only when it is a whole number of at least 1.
-    void Install(const std::string& archivePath, const std::string& destination, std::string_view numberOfZips);
+    // The install: clears the cancel request, tells the progress that the install started and
+    // extracts the archive into destination as a visible run. numberOfZips is the configuration's
+    // volume count, as text; the total gauge moves only when it is a whole number of at least 1.
+    RunOutcome Install(const std::string& archivePath, const std::string& destination, std::string_view numberOfZips);
 
-    void ExtractArchive(const std::string& archivePath, std::string destination, ExtractionMode mode,
+    // Like Install, but each entry is decoded and checked (its CRC) by the engine, and nothing is written.
+    RunOutcome Check(const std::string& archivePath, std::string_view numberOfZips);
+
+    RunOutcome ExtractArchive(const std::string& archivePath, std::string destination, ExtractionMode mode,
                         std::string_view numberOfZips = {});
 
     // True while a run is in progress, and while it is inside an engine call: the engine must not be
-    // unloaded then. A close of the window asks to cancel and waits until the run has ended.
+    // unloaded then. A close during a run cancels it, and the close sequence waits until it has ended.
     bool Running() const { return running_; }
     bool InsideEngine() const { return engineCallDepth_ > 0; }
 
@@ -60,7 +69,8 @@ private:
     void ShowError(const std::string& text);
 
     AceEntryPoints engine_;
-    ExtractionWindow& window_;
+    InstallProgress& window_;
+    CancelRequest& cancel_;
     std::optional<std::int32_t> volumeTotal_; // of the run in progress
 
     TAceHandle archiveHandle_ = 0;
@@ -72,6 +82,7 @@ private:
     std::int32_t headerStatus_ = 0;
     std::int32_t processStatus_ = 0;
 
+    std::int32_t operation_ = ACE_OPERATION_EXTRACT;
     bool running_ = false;
     int engineCallDepth_ = 0;
 };

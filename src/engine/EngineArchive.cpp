@@ -51,6 +51,10 @@ std::int32_t EngineArchive::ReadHeader(TAceEntryHeader& header) {
 }
 
 std::int32_t EngineArchive::ProcessFile(std::int32_t operation, const char* destination) {
+    if (operation == ACE_OPERATION_TEST) {
+        dataReports_.StartEntry(headerEntrySize_);
+        return ProcessCodeFor(reader_->Test().code, stoppedByCaller_);
+    }
     if (operation != ACE_OPERATION_EXTRACT || destination == nullptr || *destination == '\0')
         return ACE_PROCESS_WRONG_CONSTANT;
     if (!extractor_ || extractorDestination_ != destination) {

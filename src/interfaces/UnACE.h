@@ -37,7 +37,8 @@ enum {
 
 enum {
     ACE_OPEN_MODE_EXTRACT = 1, /* the only OpenMode */
-    ACE_OPERATION_EXTRACT = 2  /* the only ACEProcessFile operation */
+    ACE_OPERATION_TEST = 1,    /* decode the entry and check its CRC, writing nothing */
+    ACE_OPERATION_EXTRACT = 2  /* extract the entry into the destination */
 };
 
 /* OpenStatus codes (0: opened). */

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +23,10 @@ bool DeleteFile(const std::string& path);
 
 // True when path names an existing directory (after following links).
 bool DirectoryExists(const std::string& path);
+
+// The bytes this user may still write on the file system that holds path (statvfs's available
+// blocks, GetDiskFreeSpaceExW's free bytes available to the caller). Empty when path is not there.
+std::optional<std::uint64_t> FreeDiskSpace(const std::string& path);
 
 // Creates one directory (its parent must exist), mode 0777 less the umask. False on failure,
 // including when it already exists.

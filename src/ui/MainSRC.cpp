@@ -1,7 +1,7 @@
 #include "ui/MainSRC.h"
 
 #include "core/DefaultRoot.h"
-#include "core/InstallerCore.h"
+#include "core/InstallSession.h"
 #include "layers/ButtonLayer.h"
 #include "layers/ImageLayer.h"
 #include "toolkit/base/Application.h"
@@ -35,11 +35,17 @@ std::optional<core::PackageSource>& PackageSourceChosen() {
     return source;
 }
 
+core::InstallLog*& InstallLogChosen() {
+    static core::InstallLog* log = nullptr;
+    return log;
+}
+
 constexpr std::uint64_t PumpPaintIntervalMs = 20;
 
 const std::string CreateDirectoryText = "Directory does not exist.\rDo you want to create it?";
 const std::string CreateDirectoryCaption = "Create Directory?";
 const std::string BackCaption = "<  Back";
+const std::string CancelCaption = "<   Cancel";
 
 void DisableSlideTimers() {
     if (Slide1) Slide1->Timer1->SetEnabled(false);
@@ -67,8 +73,8 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
 }
 
 TMain::~TMain() {
-    // The core talks to this window; it goes first.
-    FCore.reset();
+    // The session talks to this window; it goes first.
+    FSession.reset();
     if (Main == this) Main = nullptr;
 }
 
@@ -110,6 +116,9 @@ const TClassInfo& TMain::StaticClassInfo() {
 }
 
 void UsePackageSource(std::optional<core::PackageSource> source) { PackageSourceChosen() = std::move(source); }
+void UseInstallLog(core::InstallLog* log) { InstallLogChosen() = log; }
+
+std::string RunTempDir() { return Main && Main->Session() ? Main->Session()->TempDir() : std::string(); }
 
 // ---- start-up and close
 
@@ -119,19 +128,17 @@ void TMain::FormCreate(TObject*) {
     std::string defaultRoot = core::DefaultRoot();
     if (defaultRoot.size() > 1) defaultRoot.pop_back();
     ChooseDir->SetText(defaultRoot);
-    FClosing = false;
-    FCore = PackageSourceChosen() ? std::make_unique<core::InstallerCore>(*this, *PackageSourceChosen())
-                                  : std::make_unique<core::InstallerCore>(*this);
-    FCore->RunStartUp();
+    core::InstallLog* log = InstallLogChosen();
+    FSession = PackageSourceChosen()
+                   ? std::make_unique<core::InstallSession>(*this, *PackageSourceChosen(), log)
+                   : std::make_unique<core::InstallSession>(*this, log);
+    FSession->RunStartUp();
 }
 
 void TMain::FormClose(TObject*, TCloseAction&) {
-    FClosing = true;
-    if (!FCore) return;
-    // An install still running is cancelled; the core runs the close sequence once the driver has
-    // left the engine.
-    if (FCore->ExtractionRunning()) BackBut3->SetTag(1);
-    FCore->RunClose();
+    // An install still running is cancelled; the session runs the close sequence once the driver
+    // has left the engine.
+    if (FSession) FSession->Close();
 }
 
 void TMain::FormCloseQuery(TObject*, bool& canClose) {
@@ -226,25 +233,25 @@ void TMain::Nextbut2Click(TObject*) {
 }
 
 void TMain::Nextbut3Click(TObject*) {
-    if (FCore) FCore->Install(ChooseDir->Text());
+    if (FSession) FSession->Install(ChooseDir->Text());
 }
 
 void TMain::BackBut3Click(TObject*) {
     InstallPanel3->Hide();
-    BackBut3->SetTag(1);
+    if (FSession) FSession->Cancel();
 }
 
 // ---- what the core and the extraction driver use
 
-void TMain::SetFileNameCaption(const std::string& text) { FileName->SetCaption(text); }
-void TMain::SetArcNameCaption(const std::string& text) { ArcName->SetCaption(text); }
-void TMain::SetFileProgress(int percentage) { FileProgress->SetPercentage(percentage); }
-void TMain::SetTotalProgress(int percentage) { TotalProgress->SetPercentage(percentage); }
-void TMain::SetNextbut3Enabled(bool enabled) { Nextbut3->SetEnabled(enabled); }
-void TMain::SetBackBut3Caption(const std::string& text) { BackBut3->SetCaption(text); }
-bool TMain::CancelRequested() const { return BackBut3->Tag() == 1; }
-void TMain::ClearCancelRequested() { BackBut3->SetTag(0); }
-void TMain::SetChooseDirText(const std::string& text) { ChooseDir->SetText(text); }
+void TMain::InstallStarted() {
+    Nextbut3->SetEnabled(false);
+    BackBut3->SetCaption(CancelCaption);
+}
+void TMain::ShowEntry(const std::string& name) { FileName->SetCaption(name); }
+void TMain::ShowVolume(const std::string& fileName) { ArcName->SetCaption(fileName); }
+void TMain::ShowEntryProgress(int percentage) { FileProgress->SetPercentage(percentage); }
+void TMain::ShowTotalProgress(int percentage) { TotalProgress->SetPercentage(percentage); }
+void TMain::ProposeDirectory(const std::string& directory) { ChooseDir->SetText(directory); }
 void TMain::Terminate() { Application->Terminate(); }
 // The driver pumps at every data report of the engine. Input is handled each time; timers and
 // painting at most every PumpPaintIntervalMs of the application's clock, so that painting the
@@ -268,7 +275,9 @@ void TMain::ReturnToStart() {
 }
 
 void TMain::ShowMessage(const std::string& text, const std::string& caption, core::MessageIcon icon) {
-    if (FClosing) return;
+    // Once the window's close was allowed, what an install still running reports (its own cancel)
+    // is not shown.
+    if (FSession && (FSession->CurrentPhase() == core::InstallSession::Phase::Closing || FSession->Closed())) return;
     const unsigned flags = MB_OK | (icon == core::MessageIcon::Error ? MB_ICONERROR : MB_ICONINFORMATION);
     Application->MessageBox(text, caption, flags);
 }

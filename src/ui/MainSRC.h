@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/InstallerCore.h"
+#include "core/InstallSession.h"
 #include "core/InstallerWindow.h"
 #include "toolkit/base/Form.h"
 
@@ -28,8 +28,8 @@ class TPlasmaForm;
 
 // The main window: the skin cut to its outline, three image buttons, the slide container and the
 // three-page install wizard. Its look comes from its stored description; its handlers run the
-// wizard, and the installer core (start-up, close sequence, extraction) talks to it through
-// core::InstallerWindow.
+// wizard and send the install session its intents (install, cancel, close); the session (start-up,
+// close sequence, the install) answers through core::InstallerWindow.
 class TMain : public toolkit::TForm, public core::InstallerWindow {
 public:
     explicit TMain(toolkit::TComponent* owner);
@@ -85,31 +85,25 @@ public:
                           int y);
 
     // ---- core::InstallerWindow
-    void SetFileNameCaption(const std::string& text) override;
-    void SetArcNameCaption(const std::string& text) override;
-    void SetFileProgress(int percentage) override;
-    void SetTotalProgress(int percentage) override;
-    void SetNextbut3Enabled(bool enabled) override;
-    void SetBackBut3Caption(const std::string& text) override;
-    bool CancelRequested() const override;
-    void ClearCancelRequested() override;
+    void InstallStarted() override;
+    void ShowEntry(const std::string& name) override;
+    void ShowVolume(const std::string& fileName) override;
+    void ShowEntryProgress(int percentage) override;
+    void ShowTotalProgress(int percentage) override;
     void ReturnToStart() override;
     void ShowMessage(const std::string& text, const std::string& caption, core::MessageIcon icon) override;
     void ProcessMessages() override;
-    void SetChooseDirText(const std::string& text) override;
+    void ProposeDirectory(const std::string& directory) override;
     void Terminate() override;
 
-    // The installer core of this run (start-up, close sequence, extraction), null before FormCreate.
-    core::InstallerCore* InstallerCore() const { return FCore.get(); }
+    // The install session of this run (start-up, close sequence, the install), null before FormCreate.
+    core::InstallSession* Session() const { return FSession.get(); }
 
 private:
     // Hides the wizard, stops slides 1 to 3 and brings in the farewell slide.
     void StartFarewell();
 
-    std::unique_ptr<core::InstallerCore> FCore;
-    // Set once the window's close has been allowed: what an install still running reports from
-    // then on (its own cancel) is not shown.
-    bool FClosing = false;
+    std::unique_ptr<core::InstallSession> FSession;
     // When the install's message pump last painted, on the application's clock.
     std::optional<std::uint64_t> FLastPumpPaintMs;
 };
@@ -124,5 +118,12 @@ void ResumeSlideshow();
 // The setup package the next main window starts from: by default (nullopt) the one appended to
 // this program; tests name a program file of their own.
 void UsePackageSource(std::optional<core::PackageSource> source);
+
+// The log the next main window's session writes (--log), or none; borrowed, it must outlive the window.
+void UseInstallLog(core::InstallLog* log);
+
+// The run's temporary folder, ending in a separator, that the main window's session made; empty when
+// there is none (no main window, or the engine did not load and the folder is gone).
+std::string RunTempDir();
 
 } // namespace ui

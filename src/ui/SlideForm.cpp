@@ -7,7 +7,7 @@
 #include "toolkit/classes/PropertyTable.h"
 #include "toolkit/base/Timer.h"
 #include "toolkit/canvas/JPEGImage.h"
-#include "platform/TempDirectory.h"
+#include "ui/MainSRC.h"
 #include "toolkit/widgets/Image.h"
 
 namespace ui {
@@ -31,11 +31,12 @@ const TClassInfo& TSlideForm::StaticClassInfo() {
 }
 
 void TSlideForm::FormCreate(TObject*) {
-    const std::optional<std::string> tempDir = platform::TempDirectory();
-    if (!tempDir || FPictureFile.empty()) return;
+    // The pictures the main window's start-up unpacked; none when it did not get that far.
+    const std::string tempDir = RunTempDir();
+    if (tempDir.empty() || FPictureFile.empty()) return;
     TPicture& picture = Picture()->Picture();
     try {
-        picture.LoadFromFile(*tempDir + FPictureFile);
+        picture.LoadFromFile(tempDir + FPictureFile);
         // Loading reads no more than the header: decoding the whole picture now turns data damaged
         // past it into a missing picture here, rather than an error at every paint.
         if (auto* jpeg = dynamic_cast<TJPEGImage*>(picture.Graphic())) jpeg->DIBNeeded();

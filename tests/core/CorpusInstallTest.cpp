@@ -55,7 +55,8 @@ protected:
     StagedEngine engine;
     ScratchDirectory work;
     TestWindow window;
-    core::ExtractionDriver driver{engine.Api(), window};
+    core::CancelRequest cancel;
+    core::ExtractionDriver driver{engine.Api(), window, cancel};
     const std::string destination = work.Slashed() + "Release";
 };
 

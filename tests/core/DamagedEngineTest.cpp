@@ -1,7 +1,7 @@
 // This program carries a damaged engine resource: the start-up must stop at the engine.
 #include "TestWindow.h"
 #include "TempDirListing.h"
-#include "core/InstallerCore.h"
+#include "core/InstallSession.h"
 #include "support/Environment.h"
 #include "support/ScratchDirectory.h"
 
@@ -14,7 +14,7 @@ TEST(DamagedEngine, OneBoxNoPackageNoMusicNothingLeftBehind) {
     ScratchDirectory tempDir;
     SetEnvironment(TempFolderVariable, tempDir.Path().string().c_str());
     TestWindow window;
-    core::InstallerCore core(window, core::PackageSource{"/nonexistent", {"0000000", "0000001"}});
+    core::InstallSession core(window, core::PackageSource{"/nonexistent", {"0000000", "0000001"}});
     core.RunStartUp();
     ASSERT_EQ(window.Texts(), std::vector<std::string>{"Cannot Load Extracting Engine"});
     EXPECT_EQ(window.messages[0].caption, "Error");

@@ -16,8 +16,9 @@ class DriverTest : public testing::Test {
 protected:
     FakeEngine& engine = FakeEngine::Script();
     TestWindow window;
+    core::CancelRequest cancel;
     std::string numberOfZips = "4";
-    core::ExtractionDriver driver{FakeEngine::EntryPoints(), window};
+    core::ExtractionDriver driver{FakeEngine::EntryPoints(), window, cancel};
 
     void Run(ExtractionMode mode = ExtractionMode::Visible, const std::string& destination = "/dest/") {
         driver.ExtractArchive("/here/release.ace", destination, mode, numberOfZips);
@@ -47,7 +48,7 @@ TEST_F(DriverTest, OpenFailuresShowTheirRowInBothModesAndNeverClose) {
             FakeEngine& script = FakeEngine::Script();
             script.openStatus = row.code;
             TestWindow fresh;
-            core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh);
+            core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh, cancel);
             local.ExtractArchive("/here/release.ace", "/dest", mode, numberOfZips);
             SCOPED_TRACE(row.code);
             if (row.text != nullptr) {
@@ -89,7 +90,7 @@ TEST_F(DriverTest, EntryFailuresShowTheirRowAndStopTheRun) {
                           {"/here/release.ace", "b.dat", 10, {10}, {}, {}, row.code},
                           {"/here/release.ace", "c.dat", 10, {10}, {}, {}, 0}};
         TestWindow fresh;
-        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh);
+        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh, cancel);
         local.ExtractArchive("/here/release.ace", "/dest", ExtractionMode::Visible, numberOfZips);
         SCOPED_TRACE(row.code);
         if (row.text != nullptr) {
@@ -127,7 +128,7 @@ TEST_F(DriverTest, ListingEndsShowTheirRow) {
         script.entries = {{"/here/release.ace", "a.dat", 10, {10}, {}, {}, 0}};
         script.endStatus = row.code;
         TestWindow fresh;
-        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh);
+        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh, cancel);
         local.ExtractArchive("/here/release.ace", "/dest", ExtractionMode::Visible, numberOfZips);
         SCOPED_TRACE(row.code);
         if (row.text != nullptr) {
@@ -196,7 +197,7 @@ TEST_F(DriverTest, DestinationGetsOneTrailingSeparator) {
 TEST_F(DriverTest, EmptyDestinationIsRefusedBeforeTheEngine) {
     for (auto mode : {ExtractionMode::Visible, ExtractionMode::Quiet}) {
         TestWindow fresh;
-        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh);
+        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh, cancel);
         local.ExtractArchive("/here/release.ace", "", mode, numberOfZips);
         ASSERT_EQ(fresh.messages.size(), 1u);
         EXPECT_EQ(fresh.messages[0].text, core::NoDestinationText);
@@ -238,7 +239,7 @@ TEST_F(DriverTest, CancelStopsAtTheNextDataReport) {
                       {"/a.ace", "three", 4, {4}, {}, {}, 0}};
     window.onPump = [&] {
         if (window.fileName == "two" && !window.fileProgress.empty() && window.fileProgress.back() == 50)
-            window.cancelRequested = true;
+            cancel.Request();
     };
     Run();
     EXPECT_EQ(Texts(), std::vector<std::string>{"Cancelled"});
@@ -249,7 +250,7 @@ TEST_F(DriverTest, CancelStopsAtTheNextDataReport) {
 TEST_F(DriverTest, CancelAfterTheLastReportChangesNothing) {
     engine.entries = {{"/a.ace", "one", 4, {4}, {}, {}, 0}};
     Run();
-    window.cancelRequested = true;
+    cancel.Request();
     EXPECT_EQ(Texts(), std::vector<std::string>{Success});
 }
 
@@ -259,7 +260,7 @@ TEST_F(DriverTest, UnusableVolumeTotalLeavesTheTotalGaugeAlone) {
         FakeEngine& script = FakeEngine::Script();
         script.entries = {{"/a.ace", "x", 2, {2}, {"/a.c00"}, {}, 0}};
         TestWindow fresh;
-        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh);
+        core::ExtractionDriver local(FakeEngine::EntryPoints(), fresh, cancel);
         local.ExtractArchive("/a.ace", "/d", ExtractionMode::Visible, numberOfZips);
         EXPECT_TRUE(fresh.totalProgress.empty()) << text;
         EXPECT_EQ(script.callbackResults, (std::vector<int>{1, 1})) << "the run goes on";
@@ -309,16 +310,15 @@ TEST_F(DriverTest, ClosesTheArchiveWhenTheWindowThrows) {
 
 TEST_F(DriverTest, InstallPreparesThePageAndInstalls) {
     engine.entries = {{"/opt/kit/release.ace", "x", 1, {1}, {}, {}, 0}};
-    window.cancelRequested = true;
-    window.onPump = [&] {
-        EXPECT_FALSE(window.nextEnabled);
-        EXPECT_EQ(window.backCaption, "<   Cancel");
-    };
+    cancel.Request();
+    window.onPump = [&] { EXPECT_TRUE(window.installing); };
     driver.Install("/opt/kit/release.ace", "/home/me/Games/Default", numberOfZips);
     EXPECT_EQ(engine.openedPath, "/opt/kit/release.ace");
     EXPECT_EQ(engine.destinations, std::vector<std::string>{"/home/me/Games/Default" + std::string(1, platform::PathSeparator)});
     EXPECT_EQ(engine.extracted, std::vector<std::string>{"x"}) << "the earlier cancel request was cleared";
-    EXPECT_TRUE(window.nextEnabled);
+    EXPECT_FALSE(window.installing);
+    EXPECT_EQ(window.written, std::vector<std::string>{"x"});
+    EXPECT_EQ(window.volumesOpened, std::vector<std::string>{"/opt/kit/release.ace"});
 }
 
 TEST(FileNamePart, TakesTheTextAfterTheLastSeparator) {

@@ -63,7 +63,8 @@ protected:
     StagedEngine engine;
     ScratchDirectory work;
     TestWindow window;
-    core::ExtractionDriver driver{CountingEngine::Wrap(engine.Api()), window};
+    core::CancelRequest cancel;
+    core::ExtractionDriver driver{CountingEngine::Wrap(engine.Api()), window, cancel};
     std::string kit = work.Slashed() + "kit/";
     std::string destination = work.Slashed() + "Games/Release";
 
@@ -125,12 +126,12 @@ TEST_F(InstallTest, CancelLeavesNoPartialFileAndTheNextInstallCountsFromZero) {
     const std::size_t fileSize = 6000;
     WriteRelease(22, fileSize, 44);
     window.onPump = [&] {
-        if (driver.InsideEngine() && window.totalProgress.size() == 10) window.cancelRequested = true;
+        if (driver.InsideEngine() && window.totalProgress.size() == 10) cancel.Request();
     };
     Install();
     EXPECT_EQ(Texts(), std::vector<std::string>{"Cancelled"});
     EXPECT_EQ(window.returnsToStart, 1);
-    EXPECT_TRUE(window.nextEnabled);
+    EXPECT_FALSE(window.installing);
     std::vector<std::string> kept = Listing();
     ASSERT_FALSE(kept.empty());
     ASSERT_LT(kept.size(), 22u);
@@ -140,7 +141,7 @@ TEST_F(InstallTest, CancelLeavesNoPartialFileAndTheNextInstallCountsFromZero) {
     }
 
     window = TestWindow{};
-    window.cancelRequested = true; // left over from the cancelled run; Install clears it
+    cancel.Request(); // left over from the cancelled run; Install clears it
     Install();
     ASSERT_FALSE(window.totalProgress.empty());
     EXPECT_EQ(window.totalProgress.front(), 2);

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-// Stands in for the main window: remembers what the driver and the core did to it (the wizard's
-// controls in order, the boxes, the directory field, the termination request) and runs a script
-// from the message pump.
+// Stands in for the main window: remembers what the driver and the session showed (in order), the
+// boxes, the proposed directory, the termination request, and runs a script from the message pump.
 class TestWindow : public core::InstallerWindow {
 public:
     struct Message {
@@ -17,29 +16,29 @@ public:
         core::MessageIcon icon;
     };
 
-    void SetFileNameCaption(const std::string& text) override {
-        fileName = text;
-        Log("FileName=" + text);
+    void InstallStarted() override {
+        installing = true;
+        Log("Started");
     }
-    void SetArcNameCaption(const std::string& text) override {
-        arcName = text;
-        Log("ArcName=" + text);
+    void ShowEntry(const std::string& name) override {
+        fileName = name;
+        Log("FileName=" + name);
     }
-    void SetFileProgress(int percentage) override { fileProgress.push_back(percentage); }
-    void SetTotalProgress(int percentage) override {
+    void ShowVolume(const std::string& fileName) override {
+        arcName = fileName;
+        Log("ArcName=" + fileName);
+    }
+    void ShowEntryProgress(int percentage) override { fileProgress.push_back(percentage); }
+    void ShowTotalProgress(int percentage) override {
         totalProgress.push_back(percentage);
         Log("Total=" + std::to_string(percentage));
     }
-    void SetNextbut3Enabled(bool enabled) override {
-        nextEnabled = enabled;
-        Log(enabled ? "Next on" : "Next off");
-    }
-    void SetBackBut3Caption(const std::string& text) override { backCaption = text; }
-    bool CancelRequested() const override { return cancelRequested; }
-    void ClearCancelRequested() override { cancelRequested = false; }
+    void VolumeOpened(const std::string& path) override { volumesOpened.push_back(path); }
+    void EntryWritten(const std::string& name) override { written.push_back(name); }
+    void Explain(const std::string& text) override { explanations.push_back(text); }
     void ReturnToStart() override {
         ++returnsToStart;
-        nextEnabled = true;
+        installing = false;
         Log("ReturnToStart");
     }
     void ShowMessage(const std::string& text, const std::string& caption, core::MessageIcon icon) override {
@@ -51,7 +50,7 @@ public:
         ++pumps;
         if (onPump) onPump();
     }
-    void SetChooseDirText(const std::string& text) override {
+    void ProposeDirectory(const std::string& text) override {
         chooseDir = text;
         ++chooseDirSets;
     }
@@ -67,9 +66,10 @@ public:
     std::vector<Message> messages;
     std::vector<int> fileProgress;
     std::vector<int> totalProgress;
-    std::string fileName, arcName, backCaption;
-    bool nextEnabled = true;
-    bool cancelRequested = false;
+    std::vector<std::string> volumesOpened, written, explanations;
+    std::string fileName, arcName;
+    // Between InstallStarted and ReturnToStart: Install not allowed, Back reads Cancel.
+    bool installing = false;
     int returnsToStart = 0;
     int pumps = 0;
     std::string chooseDir = "design-time text";

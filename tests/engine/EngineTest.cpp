@@ -294,7 +294,7 @@ TEST_F(EngineTest, RefusesBadHandlesAndConstants) {
     TAceHandle handle = Open(work.Slashed() + "set.ace");
     TAceEntryHeader header;
     ASSERT_EQ(ReadHeader(handle, header), 0);
-    EXPECT_EQ(engine.Api().ProcessFile(handle, 1, destination.c_str()), ACE_PROCESS_WRONG_CONSTANT);
+    EXPECT_EQ(engine.Api().ProcessFile(handle, 3, destination.c_str()), ACE_PROCESS_WRONG_CONSTANT);
     EXPECT_EQ(engine.Api().ProcessFile(handle, 2, nullptr), ACE_PROCESS_WRONG_CONSTANT);
     EXPECT_EQ(engine.Api().ProcessFile(handle + 1000, 2, destination.c_str()), ACE_PROCESS_INVALID_HANDLE);
     EXPECT_EQ(engine.Api().ReadHeader(handle + 1000, &header), ACE_PROCESS_INVALID_HANDLE);
@@ -303,6 +303,21 @@ TEST_F(EngineTest, RefusesBadHandlesAndConstants) {
     EXPECT_EQ(engine.Api().CloseArchive(handle), ACE_PROCESS_INVALID_HANDLE);
     EXPECT_EQ(engine.Api().ReadHeader(handle, &header), ACE_PROCESS_INVALID_HANDLE);
     EXPECT_EQ(engine.Api().CloseArchive(0), ACE_PROCESS_INVALID_HANDLE);
+}
+
+// The test operation decodes each entry and checks its CRC, and writes nothing at all.
+TEST_F(EngineTest, TestOperationChecksEveryEntryAndWritesNothing) {
+    kuv::ace::testing::FileBlock bad = StoredFile("bad", "def");
+    bad.crc32 ^= 1;
+    WriteArchive(work.Slashed() + "set.ace", {StoredFile("good", "abc"), bad});
+    TAceHandle handle = Open(work.Slashed() + "set.ace");
+    TAceEntryHeader header;
+    std::vector<int> codes;
+    while (ReadHeader(handle, header) == 0)
+        codes.push_back(engine.Api().ProcessFile(handle, ACE_OPERATION_TEST, nullptr));
+    EXPECT_EQ(codes, (std::vector<int>{0, ACE_PROCESS_CRC_ERROR}));
+    EXPECT_FALSE(fs::exists(destination));
+    engine.Api().CloseArchive(handle);
 }
 
 TEST_F(EngineTest, UnsafeNamesStayInsideTheDestination) {

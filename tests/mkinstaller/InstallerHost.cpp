@@ -4,7 +4,7 @@
 // the program's own, so mkinstaller can make a shipped installer of it.
 //   installer_host                  closes right after the start-up
 //   installer_host --hold FILE      waits, started, until FILE exists (a close request), then closes
-#include "core/InstallerCore.h"
+#include "core/InstallSession.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -18,16 +18,13 @@ namespace {
 
 class PrintingWindow : public core::InstallerWindow {
 public:
-    void SetChooseDirText(const std::string& text) override { std::cout << "ChooseDir: " << text << "\n"; }
+    void ProposeDirectory(const std::string& text) override { std::cout << "ChooseDir: " << text << "\n"; }
     void Terminate() override { std::cout << "Terminate\n"; }
-    void SetFileNameCaption(const std::string&) override {}
-    void SetArcNameCaption(const std::string&) override {}
-    void SetFileProgress(int) override {}
-    void SetTotalProgress(int) override {}
-    void SetNextbut3Enabled(bool) override {}
-    void SetBackBut3Caption(const std::string&) override {}
-    bool CancelRequested() const override { return false; }
-    void ClearCancelRequested() override {}
+    void InstallStarted() override {}
+    void ShowEntry(const std::string&) override {}
+    void ShowVolume(const std::string&) override {}
+    void ShowEntryProgress(int) override {}
+    void ShowTotalProgress(int) override {}
     void ReturnToStart() override {}
     void ShowMessage(const std::string& text, const std::string& caption, core::MessageIcon) override {
         std::cout << "Box " << caption << ": " << text << "\n";
@@ -59,7 +56,7 @@ int main(int argc, char** argv) {
     // Like the installer's window, the host holds SDL for the whole run.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) return 1;
     PrintingWindow window;
-    core::InstallerCore core(window);
+    core::InstallSession core(window);
     try {
         core.RunStartUp();
     } catch (const std::exception& e) {
@@ -69,11 +66,12 @@ int main(int argc, char** argv) {
               << "\n";
     std::cout << "Music: " << (core.MusicLoaded() ? "loaded" : "none") << "\n";
     std::cout << "TempDir: " << core.TempDir() << "\n";
-    if (!core.TempDir().empty()) ListTempDir("Started", core.TempDir());
+    const std::string tempDir = core.TempDir();
+    if (!tempDir.empty()) ListTempDir("Started", tempDir);
     std::cout.flush();
     if (!hold.empty()) WaitFor(hold);
-    core.RunClose();
-    if (!core.TempDir().empty()) ListTempDir("Closed", core.TempDir());
+    core.Close();
+    if (!tempDir.empty()) ListTempDir("Closed", tempDir);
     SDL_Quit();
     return 0;
 }

@@ -70,9 +70,7 @@ class DamagedSlidePictureTest : public InstallerTest,
 // KUV2.jpg is the damaged one; the cycle, the boxes shown and the farewell are watched throughout.
 TEST_P(DamagedSlidePictureTest, SlideStaysEmptyOrShowsWhatDecodesAndTheRunGoesOn) {
     CopySlidePictures({"KUV1.jpg", "KUV3.jpg"});
-    const std::vector<uint8_t> bytes = GetParam().bytes();
-    std::ofstream(*platform::TempDirectory() + "KUV2.jpg", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    PlaceInTempFolder("KUV2.jpg", GetParam().bytes());
     StartInstaller();
     Dialogs->Shown.clear(); // the start-up's own box: no package in this program
 

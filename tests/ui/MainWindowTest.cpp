@@ -124,7 +124,8 @@ TEST_F(MainWindowTest, WizardPagesFollowTheButtonsAndInstallChangesNothingInside
     EXPECT_TRUE(Dialogs->Shown.empty());
     Main->BackBut3Click(nullptr);
     EXPECT_EQ(Page(), 2);
-    EXPECT_EQ(Main->BackBut3->Tag(), 1);
+    EXPECT_EQ(Main->Session()->CurrentPhase(), core::InstallSession::Phase::Idle) << "outside an install Back is Back";
+    EXPECT_FALSE(Main->Session()->CancelRequested().Requested());
     Main->Backbut2Click(nullptr);
     Main->Backbut1Click(nullptr);
     EXPECT_EQ(Page(), 0);
@@ -270,7 +271,7 @@ TEST_F(MainWindowTest, ACloseDuringAnInstallCancelsItQuietlyThenRunsTheCloseSequ
 
     EXPECT_FALSE(Main->Visible());
     EXPECT_TRUE(Dialogs->Shown.empty()) << Dialogs->Shown[0].Text;
-    EXPECT_TRUE(Main->InstallerCore()->Closed());
+    EXPECT_TRUE(Main->Session()->Closed());
     EXPECT_FALSE(fs::exists(target / "second.bin")) << "the install went on after the close";
     for (const auto& file : fs::directory_iterator(target))
         EXPECT_EQ(fs::file_size(file.path()), 300000u) << file.path();

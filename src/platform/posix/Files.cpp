@@ -3,12 +3,19 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace platform {
 
 bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::optional<std::uint64_t> FreeDiskSpace(const std::string& path) {
+    struct statvfs fileSystem {};
+    if (::statvfs(path.c_str(), &fileSystem) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(fileSystem.f_bavail) * fileSystem.f_frsize;
+}
 
 bool DirectoryExists(const std::string& path) {
     struct stat info {};

@@ -6,16 +6,6 @@
 
 namespace platform {
 
-namespace {
-
-// The directory of this run, once made; process-wide, as the system's temp path is.
-std::optional<std::string>& RunDirectory() {
-    static std::optional<std::string> directory;
-    return directory;
-}
-
-} // namespace
-
 std::optional<std::string> SystemTempDirectory() {
     const char* fromEnvironment = std::getenv("TMPDIR");
     std::string path = (fromEnvironment != nullptr && *fromEnvironment != '\0') ? fromEnvironment : "/tmp";
@@ -24,25 +14,21 @@ std::optional<std::string> SystemTempDirectory() {
     return path;
 }
 
-std::optional<std::string> TempDirectory() {
-    std::optional<std::string>& directory = RunDirectory();
-    if (directory) return directory;
+std::optional<TempFolder> TempFolder::Make() {
     const std::optional<std::string> system = SystemTempDirectory();
     if (!system) return std::nullopt;
     std::string pattern = *system + "kuv-XXXXXX";
     if (pattern.size() + 1 > MaxTempPathLength) return std::nullopt;
     // mkdtemp makes the directory with mode 0700 and never reuses an existing name or follows a link.
     if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
-    directory = pattern + '/';
-    return directory;
+    return TempFolder(pattern + '/');
 }
 
-void RemoveTempDirectory() {
-    std::optional<std::string>& directory = RunDirectory();
-    if (!directory) return;
+void TempFolder::Remove() {
+    if (path_.empty()) return;
     std::error_code ignored;
-    std::filesystem::remove_all(*directory, ignored);
-    directory.reset();
+    std::filesystem::remove_all(path_, ignored);
+    path_.clear();
 }
 
 } // namespace platform

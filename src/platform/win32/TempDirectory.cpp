@@ -10,12 +10,6 @@ namespace platform {
 
 namespace {
 
-// The directory of this run, once made; process-wide, as the system's temp path is.
-std::optional<std::string>& RunDirectory() {
-    static std::optional<std::string> directory;
-    return directory;
-}
-
 // Removes a folder and what is in it. Links and junctions are removed themselves, never entered,
 // so nothing outside the folder is touched; read-only files are made writable first.
 void RemoveTree(const std::wstring& folder) {
@@ -55,9 +49,7 @@ std::optional<std::string> SystemTempDirectory() {
     return path;
 }
 
-std::optional<std::string> TempDirectory() {
-    std::optional<std::string>& directory = RunDirectory();
-    if (directory) return directory;
+std::optional<TempFolder> TempFolder::Make() {
     const std::optional<std::string> system = SystemTempDirectory();
     if (!system) return std::nullopt;
     // A fresh name each time, made only when it did not exist: a folder another program made, or
@@ -68,22 +60,18 @@ std::optional<std::string> TempDirectory() {
         std::snprintf(name, sizeof name, "kuv-%06X", static_cast<unsigned>(seed() & 0xFFFFFF));
         const std::string path = *system + name;
         if (path.size() + 1 > MaxTempPathLength) return std::nullopt;
-        if (::CreateDirectoryW(Widen(path).c_str(), nullptr)) {
-            directory = path + '\\';
-            return directory;
-        }
+        if (::CreateDirectoryW(Widen(path).c_str(), nullptr)) return TempFolder(path + '\\');
         if (::GetLastError() != ERROR_ALREADY_EXISTS) return std::nullopt;
     }
     return std::nullopt;
 }
 
-void RemoveTempDirectory() {
-    std::optional<std::string>& directory = RunDirectory();
-    if (!directory) return;
-    std::wstring folder = Widen(*directory);
+void TempFolder::Remove() {
+    if (path_.empty()) return;
+    std::wstring folder = Widen(path_);
     folder.pop_back();
     RemoveTree(folder);
-    directory.reset();
+    path_.clear();
 }
 
 } // namespace platform

@@ -51,34 +51,42 @@ TEST(SystemTempDirectory, FollowsTmpdirAndEndsInSeparator) {
 }
 
 
-TEST(TempDirectory, IsThisRunsOwnPrivateFolderUntilRemoved) {
+TEST(TempFolder, IsAPrivateFolderOfTheRunsOwnRemovedOnceWithWhatItHolds) {
     char pattern[] = "/tmp/kuv-shared-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const std::string shared = pattern;
     {
         TmpdirOverride override(shared.c_str());
-        const std::optional<std::string> own = platform::TempDirectory();
-        ASSERT_TRUE(own.has_value());
-        EXPECT_TRUE(own->starts_with(shared + "/kuv-")) << *own;
-        EXPECT_TRUE(own->ends_with("/")) << *own;
-        EXPECT_EQ(std::filesystem::status(*own).permissions(), std::filesystem::perms::owner_all);
-        EXPECT_EQ(platform::TempDirectory(), own) << "the same folder for every caller";
+        std::optional<platform::TempFolder> made = platform::TempFolder::Make();
+        ASSERT_TRUE(made.has_value());
+        const std::string own = made->Path();
+        EXPECT_TRUE(own.starts_with(shared + "/kuv-")) << own;
+        EXPECT_TRUE(own.ends_with("/")) << own;
+        EXPECT_EQ(std::filesystem::status(own).permissions(), std::filesystem::perms::owner_all);
+        std::optional<platform::TempFolder> second = platform::TempFolder::Make();
+        ASSERT_TRUE(second.has_value());
+        EXPECT_NE(second->Path(), own) << "each Make is a folder of its own";
 
-        std::ofstream(*own + "kuv.ini") << "left";
-        std::filesystem::create_symlink(shared + "/victim", *own + "link");
+        // Moved on, the folder stays; removed, it goes with what it holds, links not followed.
+        platform::TempFolder owner = std::move(*made);
+        made.reset();
+        EXPECT_TRUE(std::filesystem::is_directory(own));
+        std::ofstream(own + "kuv.ini") << "left";
+        std::filesystem::create_symlink(shared + "/victim", own + "link");
         std::ofstream(shared + "/victim") << "kept";
-        platform::RemoveTempDirectory();
-        EXPECT_FALSE(std::filesystem::exists(*own));
+        owner.Remove();
+        EXPECT_TRUE(owner.Removed());
+        EXPECT_FALSE(std::filesystem::exists(own));
         EXPECT_TRUE(std::filesystem::exists(shared + "/victim")) << "links are removed, not followed";
+        owner.Remove();
 
-        const std::optional<std::string> next = platform::TempDirectory();
-        ASSERT_TRUE(next.has_value());
-        EXPECT_TRUE(std::filesystem::is_directory(*next));
-        platform::RemoveTempDirectory();
+        const std::string secondPath = second->Path();
+        second.reset();
+        EXPECT_FALSE(std::filesystem::exists(secondPath)) << "removed when its owner lets it go";
     }
     {
         TmpdirOverride override((shared + "/absent").c_str());
-        EXPECT_EQ(platform::TempDirectory(), std::nullopt);
+        EXPECT_FALSE(platform::TempFolder::Make().has_value());
     }
     std::filesystem::remove_all(shared);
 }

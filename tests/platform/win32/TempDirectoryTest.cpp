@@ -38,40 +38,45 @@ TEST(SystemTempDirectory, IsTheUsersTempFolderEndingInSeparator) {
     }
 }
 
-TEST(TempDirectory, IsThisRunsOwnFolderUntilRemoved) {
+TEST(TempFolder, IsAFreshFolderOfTheRunsOwnRemovedOnceWithWhatItHolds) {
     ScratchDirectory shared;
     const std::string folder = shared.Path().string();
     TmpOverride override(folder);
-    const std::optional<std::string> own = platform::TempDirectory();
-    ASSERT_TRUE(own.has_value());
-    EXPECT_TRUE(own->starts_with(folder + "\\kuv-")) << *own;
-    EXPECT_TRUE(own->ends_with("\\")) << *own;
-    EXPECT_TRUE(std::filesystem::is_directory(*own));
-    EXPECT_EQ(platform::TempDirectory(), own) << "the same folder for every caller";
+    std::optional<platform::TempFolder> made = platform::TempFolder::Make();
+    ASSERT_TRUE(made.has_value());
+    const std::string own = made->Path();
+    EXPECT_TRUE(own.starts_with(folder + "\\kuv-")) << own;
+    EXPECT_TRUE(own.ends_with("\\")) << own;
+    EXPECT_TRUE(std::filesystem::is_directory(own));
+    std::optional<platform::TempFolder> second = platform::TempFolder::Make();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_NE(second->Path(), own) << "each Make is a folder of its own";
 
-    // What is left inside goes with it, read-only files too; what a link leads to stays.
-    std::ofstream(*own + "kuv.ini") << "left";
-    std::ofstream(*own + "locked.TMP") << "read-only";
-    ::SetFileAttributesW(platform::Widen(*own + "locked.TMP").c_str(), FILE_ATTRIBUTE_READONLY);
+    // Moved on, the folder stays; what is left inside goes with it, read-only files too; what a
+    // link leads to stays.
+    platform::TempFolder owner = std::move(*made);
+    made.reset();
+    EXPECT_TRUE(std::filesystem::is_directory(own));
+    std::ofstream(own + "kuv.ini") << "left";
+    std::ofstream(own + "locked.TMP") << "read-only";
+    ::SetFileAttributesW(platform::Widen(own + "locked.TMP").c_str(), FILE_ATTRIBUTE_READONLY);
     std::filesystem::create_directory(folder + "\\outside");
     std::ofstream(folder + "\\outside\\victim") << "kept";
     std::error_code linkError;
-    std::filesystem::create_directory_symlink(folder + "\\outside", *own + "link", linkError);
-    platform::RemoveTempDirectory();
-    EXPECT_FALSE(std::filesystem::exists(*own));
+    std::filesystem::create_directory_symlink(folder + "\\outside", own + "link", linkError);
+    owner.Remove();
+    EXPECT_TRUE(owner.Removed());
+    EXPECT_FALSE(std::filesystem::exists(own));
     EXPECT_TRUE(std::filesystem::exists(folder + "\\outside\\victim")) << "links are removed, not followed";
-
-    const std::optional<std::string> next = platform::TempDirectory();
-    ASSERT_TRUE(next.has_value());
-    EXPECT_NE(next, own);
-    EXPECT_TRUE(std::filesystem::is_directory(*next));
-    platform::RemoveTempDirectory();
+    const std::string secondPath = second->Path();
+    second.reset();
+    EXPECT_FALSE(std::filesystem::exists(secondPath)) << "removed when its owner lets it go";
 }
 
-TEST(TempDirectory, IsAbsentWhenTheTempFolderIsMissing) {
+TEST(TempFolder, IsAbsentWhenTheTempFolderIsMissing) {
     ScratchDirectory shared;
     TmpOverride override(shared.Path().string() + "\\absent");
-    EXPECT_EQ(platform::TempDirectory(), std::nullopt);
+    EXPECT_FALSE(platform::TempFolder::Make().has_value());
 }
 
 } // namespace

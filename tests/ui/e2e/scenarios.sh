@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end behaviours of the built installer on Xvfb with the sdl back end, driven by xdotool:
 # the slides change, a button lights under the pointer and fades after it leaves, a cancelled
-# install leaves no partial file, a missing volume is reported, and Exit shows the
-# farewell and ends the program about six seconds later with its temporary files gone.
-# The failures an install meets each end in their message with only complete files installed: a
-# missing volume, a volume cut short, and (as root, in a mount namespace of the installer's own)
-# a full disk and a read-only destination. Exits 77 (skipped) without Xvfb.
+# install leaves no partial file, and Exit shows the farewell and ends the program about six seconds
+# later with its temporary files gone. A missing volume, a volume cut short and (as root, in a mount
+# namespace of the installer's own) too little free space are refused before anything is written;
+# a disk that fills up during the install and a read-only destination end in their message with
+# only complete files installed. Exits 77 (skipped) without Xvfb.
 # scenarios.sh SOURCE-DIR WORK-DIR KUVINSTALLER-BASE MKINSTALLER ACETOOL MAKE-DEMO-CONTENT XSHOT
 set -uo pipefail
 source_dir=$1 work=$2 base=$3 mkinstaller=$4 acetool=$5 make_content=$6 xshot=$7
@@ -105,24 +105,26 @@ echo "   $installed of $total files installed before the cancel, each of them co
 [ "$installed" -lt "$total" ] || fail "the install ended before the cancel"
 exit_installer || fail "the installer did not end"
 
-echo "== a missing volume is reported"
+echo "== a missing volume is refused before anything is written"
 mkdir -p "$work/missing"
 cp "$work/release/kuvinstaller" "$work/missing/"
 for volume in "$work/release"/kv.*; do ln -s "$volume" "$work/missing/"; done
 rm "$work/missing/kv.c20"
-start_installer "$work/missing/kuvinstaller" "$work/missing/run"
+# With a log (--log), which the window keeps too.
+start_installer "$work/missing/kuvinstaller" "$work/missing/run" sh -c 'exec "$1" --log "$0"' "$work/missing/run.log"
 to_page3
 click $NEXT_BUTTON 0.3
 box=$(wait_window Error 600) || fail "no box for the missing volume"
 shot missing-volume
 answer_all_boxes
-grep -qF "$(printf "Error\tCan't find file $work/missing/kv.c20.\\\\rProcess stopped...")" "$work/missing/run/boxes" ||
-    fail "the boxes said: $(cat "$work/missing/run/boxes")"
-only_complete_files "$work/missing/run/home/Games/Default"
+only_error_box "$work/missing/run" "Can't find file $work/missing/kv.c20.\\rProcess stopped..."
+[ -z "$(ls -A "$work/missing/run/home/Games/Default")" ] || fail "written: $(ls -A "$work/missing/run/home/Games/Default")"
+grep -qF "message Error: Can't find file $work/missing/kv.c20." "$work/missing/run.log" ||
+    fail "the log lacks the box: $(cat "$work/missing/run.log")"
 echo "   reported: $(grep "find file" "$work/missing/run/boxes" | cut -f2)"
 exit_installer || fail "the installer did not end"
 
-echo "== a volume cut short in the middle of an entry is reported"
+echo "== a volume cut short is refused before anything is written"
 # kv.c05 lies inside the large stored movie; its second half is gone.
 run=$work/truncated/run
 mkdir -p "$work/truncated"
@@ -137,19 +139,36 @@ box=$(wait_window Error 600) || fail "no box for the truncated volume"
 shot truncated-volume
 answer_box "$box"
 only_error_box "$run" "CRC error"
-only_complete_files "$run/home/Games/Default"
-installed=$(find "$run/home/Games/Default" -type f | wc -l)
-echo "   $installed files complete before the cut volume"
-[ "$installed" -gt 0 ] && [ "$installed" -lt "$(find "$work/content" -type f | wc -l)" ] ||
-    fail "$installed files installed"
+[ -z "$(ls -A "$run/home/Games/Default")" ] || fail "written: $(ls -A "$run/home/Games/Default")"
 kill_installer
 
 if [ -z "$cannot_mount" ]; then
+    echo "== too little free space is refused on page 3 before anything is written"
+    # The games folder is a 6 MB tmpfs in the installer's own mount namespace: 30 MB do not fit.
+    run=$work/small
+    start_installer "$work/release/kuvinstaller" "$run" \
+        unshare -m sh -c 'mount -t tmpfs -o size=6m kuv-small "$1" && shift && exec "$@"' sh "$run/home/Games"
+    to_page3
+    click $NEXT_BUTTON 0.3
+    box=$(wait_window Error 100) || fail "no box for too little space"
+    shot too-little-space
+    answer_box "$box"
+    grep -qE "^Error	Not enough free disk space in $run/home/Games/Default: [0-9]+ MB needed, [0-6] MB free\.$" \
+        "$run/boxes" || fail "the boxes said: $(cat "$run/boxes")"
+    # Still on page 3: Install again says the same.
+    click $NEXT_BUTTON 0.3
+    box=$(wait_window Error 100) || fail "Install was not on page 3 any more"
+    answer_box "$box"
+    [ "$(grep -c "Not enough free disk space" "$run/boxes")" = 2 ] || fail "the boxes said: $(cat "$run/boxes")"
+    [ -z "$(nsenter -t "$installer_pid" -m ls -A "$run/home/Games/Default")" ] || fail "written on the small tmpfs"
+    echo "   reported: $(grep -m1 "Not enough" "$run/boxes" | cut -f2)"
+    kill_installer
+
     echo "== the disk filling up during the install is reported"
-    # The games folder is a 6 MB tmpfs in the installer's own mount namespace: it fills part-way.
+    # Room for the release's bytes but for a few files only (their inodes): the disk is full part-way.
     run=$work/full
     start_installer "$work/release/kuvinstaller" "$run" \
-        unshare -m sh -c 'mount -t tmpfs -o size=6m kuv-full "$1" && shift && exec "$@"' sh "$run/home/Games"
+        unshare -m sh -c 'mount -t tmpfs -o size=64m,nr_inodes=12 kuv-full "$1" && shift && exec "$@"' sh "$run/home/Games"
     to_page3
     click $NEXT_BUTTON 0.3
     box=$(wait_window Error 600) || fail "no box for the full disk"
@@ -181,6 +200,6 @@ if [ -z "$cannot_mount" ]; then
     [ -z "$(ls -A "$run/home/Games/Default")" ] || fail "written on a read-only file system: $(ls -A "$run/home/Games/Default")"
     kill_installer
 else
-    echo "SKIPPED: the full-disk and read-only scenarios: $cannot_mount" | tee /dev/stderr
+    echo "SKIPPED: the too-little-space, full-disk and read-only scenarios: $cannot_mount" | tee /dev/stderr
 fi
 echo "== all behaviours as expected"

@@ -3,7 +3,7 @@
 #include "TestWindow.h"
 #include "support/SetupPackage.h"
 #include "TempDirListing.h"
-#include "core/InstallerCore.h"
+#include "core/InstallSession.h"
 #include "core/PackageLocation.h"
 #include "support/Environment.h"
 #include "support/ScratchDirectory.h"
@@ -25,7 +25,7 @@ std::vector<std::pair<std::string, std::string>> Release(const std::string& ini)
 
 const std::vector<std::string> Unpacked = {"KUV1.jpg", "KUV2.jpg", "KUV3.jpg", "kuv.ini", "kuv.xm"};
 
-class InstallerCoreTest : public testing::Test {
+class InstallSessionTest : public testing::Test {
 protected:
     ScratchDirectory work;
     fs::path tempDir = work.Path() / "tmp";
@@ -60,7 +60,7 @@ protected:
     }
     // The shared temporary folder ($TMPDIR), where the run's own folder lives while it runs.
     std::vector<std::string> SharedFiles() const { return Listing(tempDir); }
-    static std::vector<std::string> OwnFiles(const core::InstallerCore& core) { return Listing(core.TempDir()); }
+    static std::vector<std::string> OwnFiles(const core::InstallSession& core) { return Listing(core.TempDir()); }
 
     // What the directory field proposes for a configured install directory.
     std::string Proposed(const std::string& directory) const {
@@ -75,8 +75,8 @@ protected:
     std::string InstallFolder(const std::string& directory) const { return (home / "Games" / directory).string(); }
 };
 
-TEST_F(InstallerCoreTest, StartUpStagesUnpacksReadsAndCloseRemovesEverything) {
-    core::InstallerCore core(window, ReleaseProgram());
+TEST_F(InstallSessionTest, StartUpStagesUnpacksReadsAndCloseRemovesEverything) {
+    core::InstallSession core(window, ReleaseProgram());
     core.RunStartUp();
     EXPECT_TRUE(window.messages.empty()) << window.Texts().front();
     EXPECT_EQ(window.terminations, 0);
@@ -103,14 +103,14 @@ TEST_F(InstallerCoreTest, StartUpStagesUnpacksReadsAndCloseRemovesEverything) {
     EXPECT_EQ(fs::path(core.EngineTempFile()).parent_path(), own.parent_path());
     EXPECT_EQ(FileText(core.PackageTempFile()), FileText(program).substr(5000));
 
-    core.RunClose();
+    core.Close();
     EXPECT_TRUE(core.Closed());
     EXPECT_FALSE(core.EngineLoaded());
     EXPECT_FALSE(core.MusicLoaded());
     EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
 }
 
-TEST_F(InstallerCoreTest, AnEarlierRunsLeftFilesStayWhileThisRunUsesAFolderOfItsOwn) {
+TEST_F(InstallSessionTest, AnEarlierRunsLeftFilesStayWhileThisRunUsesAFolderOfItsOwn) {
     // What a run that was killed leaves: its own folder with its files, and files of the old fixed names.
     const fs::path earlier = tempDir / "kuv-Ab12Cd";
     fs::create_directories(earlier);
@@ -118,46 +118,46 @@ TEST_F(InstallerCoreTest, AnEarlierRunsLeftFilesStayWhileThisRunUsesAFolderOfIts
         WriteFileBytes(left, {'o', 'l', 'd'});
     const auto before = SharedFiles();
 
-    core::InstallerCore core(window, ReleaseProgram());
+    core::InstallSession core(window, ReleaseProgram());
     core.RunStartUp();
     EXPECT_TRUE(window.messages.empty());
     EXPECT_EQ(core.ArchiveFileName(), "kv.ace");
     EXPECT_NE(fs::path(core.TempDir()).parent_path(), earlier);
     EXPECT_EQ(OwnFiles(core).size(), 8u);
-    core.RunClose();
+    core.Close();
 
     EXPECT_EQ(SharedFiles(), before);
     EXPECT_EQ(Listing(earlier), (std::vector<std::string>{"ace1F.TMP", "kuv.ini"}));
     EXPECT_EQ(FileText(tempDir / "kuv.ini"), "old");
 }
 
-TEST_F(InstallerCoreTest, CloseGoesOnPastFilesAlreadyGone) {
-    core::InstallerCore core(window, ReleaseProgram());
+TEST_F(InstallSessionTest, CloseGoesOnPastFilesAlreadyGone) {
+    core::InstallSession core(window, ReleaseProgram());
     core.RunStartUp();
     fs::remove(core.PackageTempFile());
     fs::remove(fs::path(core.TempDir()) / "KUV2.jpg");
-    core.RunClose();
+    core.Close();
     EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
-    core.RunClose();
+    core.Close();
     EXPECT_TRUE(core.Closed());
 }
 
-TEST_F(InstallerCoreTest, ConfigurationWithoutItsSectionReadsErrorThreeTimes) {
-    core::InstallerCore core(window, ReleaseProgram("[SOMETHING_ELSE]\r\nArchive_FileName=kv.ace\r\nNumber_Of_Zips=44"));
+TEST_F(InstallSessionTest, ConfigurationWithoutItsSectionReadsErrorThreeTimes) {
+    core::InstallSession core(window, ReleaseProgram("[SOMETHING_ELSE]\r\nArchive_FileName=kv.ace\r\nNumber_Of_Zips=44"));
     core.RunStartUp();
     EXPECT_TRUE(window.messages.empty());
     EXPECT_EQ(core.ArchiveFileName(), "ERROR");
     EXPECT_EQ(core.InstallDirectory(), "ERROR");
     EXPECT_EQ(core.NumberOfZips(), "ERROR");
     EXPECT_EQ(window.chooseDir, Proposed("ERROR"));
-    core.RunClose();
+    core.Close();
 }
 
-TEST_F(InstallerCoreTest, BlanksAroundTheVolumeCountAreDropped) {
-    core::InstallerCore core(window, ReleaseProgram("[kuv_installer]\r\nnumber_of_zips= 44 \r\nArchive_FileName=kv.ace\r\n"));
+TEST_F(InstallSessionTest, BlanksAroundTheVolumeCountAreDropped) {
+    core::InstallSession core(window, ReleaseProgram("[kuv_installer]\r\nnumber_of_zips= 44 \r\nArchive_FileName=kv.ace\r\n"));
     core.RunStartUp();
     EXPECT_EQ(core.NumberOfZips(), "44");
-    core.RunClose();
+    core.Close();
 }
 
 // Bytes of no format at all, the same on every run.
@@ -197,14 +197,14 @@ std::string IniWithCount(const std::string& count) {
            count;
 }
 
-class DamagedReleaseTest : public InstallerCoreTest,
+class DamagedReleaseTest : public InstallSessionTest,
                            public testing::WithParamInterface<DamagedReleaseCase> {};
 
 // Start-up shows nothing, whatever the content; what is missing reads "ERROR"; the install reports
 // through its usual tables; the close removes everything.
 TEST_P(DamagedReleaseTest, StartUpGoesOnAndTheInstallReportsThroughItsTables) {
     const DamagedReleaseCase& c = GetParam();
-    core::InstallerCore core(
+    core::InstallSession core(
         window, WriteProgram(MakeSetupPackage(work.Path() / "spool.ace", {{"kuv.ini", c.ini},
                                                                           {"KUV1.jpg", c.picture},
                                                                           {"KUV2.jpg", c.picture},
@@ -236,7 +236,7 @@ TEST_P(DamagedReleaseTest, StartUpGoesOnAndTheInstallReportsThroughItsTables) {
     }
 
     const std::string tempDirOfRun = core.TempDir();
-    core.RunClose();
+    core.Close();
     EXPECT_TRUE(core.Closed());
     for (const auto& name : Unpacked) EXPECT_FALSE(fs::exists(tempDirOfRun + name)) << name;
 }
@@ -284,24 +284,24 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedReleaseCase{.name = "PicturesOfZeroBytes", .ini = OneVolumeIni, .picture = ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InstallerCoreTest, PackageOffsetInsideTheProgramIsReportedAsNotAnArchive) {
+TEST_F(InstallSessionTest, PackageOffsetInsideTheProgramIsReportedAsNotAnArchive) {
     auto source = ReleaseProgram();
     source.location.offsetText = "0000100";
-    core::InstallerCore core(window, source);
+    core::InstallSession core(window, source);
     core.RunStartUp();
     EXPECT_EQ(window.Texts(), std::vector<std::string>{core.PackageTempFile() + " is not ACE archive"});
     EXPECT_EQ(window.messages.at(0).caption, "Error");
     EXPECT_EQ(window.returnsToStart, 1);
     EXPECT_EQ(core.ArchiveFileName(), "ERROR");
     EXPECT_EQ(window.chooseDir, Proposed("ERROR"));
-    core.RunClose();
+    core.Close();
     EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
 }
 
-TEST_F(InstallerCoreTest, ShortProgramFileEndsStartUpWithStreamReadError) {
+TEST_F(InstallSessionTest, ShortProgramFileEndsStartUpWithStreamReadError) {
     auto source = ReleaseProgram();
     source.location.lengthText = core::PackageNumberText(core::PackageNumber(source.location.lengthText) + 1);
-    core::InstallerCore core(window, source);
+    core::InstallSession core(window, source);
     try {
         core.RunStartUp();
         ADD_FAILURE() << "start-up went on past a short package";
@@ -311,22 +311,22 @@ TEST_F(InstallerCoreTest, ShortProgramFileEndsStartUpWithStreamReadError) {
     EXPECT_EQ(window.chooseDirSets, 0);
     EXPECT_FALSE(core.MusicLoaded());
     EXPECT_EQ(CountTempNames(OwnFiles(core), "set"), 1);
-    core.RunClose();
+    core.Close();
     EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
 }
 
-TEST_F(InstallerCoreTest, PackageLargerThanTheBufferIsRefused) {
+TEST_F(InstallSessionTest, PackageLargerThanTheBufferIsRefused) {
     auto source = ReleaseProgram();
     source.location.lengthText = "1000001";
-    core::InstallerCore core(window, source);
+    core::InstallSession core(window, source);
     EXPECT_THROW(core.RunStartUp(), std::runtime_error);
     EXPECT_FALSE(core.MusicLoaded());
-    core.RunClose();
+    core.Close();
     EXPECT_EQ(SharedFiles(), std::vector<std::string>{});
 }
 
-TEST_F(InstallerCoreTest, InstallExtractsTheConfiguredArchiveBesideTheProgram) {
-    core::InstallerCore core(window, ReleaseProgram(StoredIni));
+TEST_F(InstallSessionTest, InstallExtractsTheConfiguredArchiveBesideTheProgram) {
+    core::InstallSession core(window, ReleaseProgram(StoredIni));
     core.RunStartUp();
     auto release = MakeSetupPackage(work.Path() / "spool.ace", {{"data\\readme.txt", "hello"}});
     WriteFileBytes(work.Path() / "kv.ace", release);
@@ -335,18 +335,18 @@ TEST_F(InstallerCoreTest, InstallExtractsTheConfiguredArchiveBesideTheProgram) {
               std::vector<std::string>{"Extraction successful\r\rRemember, if you like this release please buy it!"});
     EXPECT_EQ(FileText(home / "Games/Default/data/readme.txt"), "hello");
     EXPECT_EQ(window.totalProgress, std::vector<int>{2}) << "one volume of 44";
-    core.RunClose();
+    core.Close();
 }
 
-TEST_F(InstallerCoreTest, CloseDuringAnInstallWaitsUntilTheRunHasEnded) {
-    core::InstallerCore core(window, ReleaseProgram(StoredIni));
+TEST_F(InstallSessionTest, CloseDuringAnInstallWaitsUntilTheRunHasEnded) {
+    core::InstallSession core(window, ReleaseProgram(StoredIni));
     core.RunStartUp();
     auto release = MakeSetupPackage(work.Path() / "spool.ace", {{"a.bin", std::string(200000, 'a')}});
     WriteFileBytes(work.Path() / "kv.ace", release);
     bool closedInside = false;
     window.onPump = [&] {
         if (!core.ExtractionRunning() || closedInside) return;
-        core.RunClose();
+        core.Close();
         closedInside = true;
         EXPECT_TRUE(core.EngineLoaded());
         EXPECT_FALSE(core.Closed());
