@@ -7,6 +7,7 @@
 #include "core/InstallerCore.h"
 #include "core/InstallerWindow.h"
 #include "toolkit/base/Form.h"
+#include "ui/MainKeys.h"
 
 namespace toolkit {
 class TPanel;
@@ -83,6 +84,10 @@ public:
     void BackBut3Click(toolkit::TObject* sender);
     void MainPicMouseDown(toolkit::TObject* sender, toolkit::TMouseButton button, toolkit::TShiftState shift, int x,
                           int y);
+    // The window sees every key first (KeyPreview): the wizard's keys press its buttons.
+    void FormKeyDown(toolkit::TObject* sender, unsigned& key, toolkit::TShiftState shift);
+    void FormKeyPress(toolkit::TObject* sender, char& key);
+    void ChooseDirEnter(toolkit::TObject* sender);
 
     // ---- core::InstallerWindow
     void SetFileNameCaption(const std::string& text) override;
@@ -101,12 +106,14 @@ public:
 
     // The installer core of this run (start-up, close sequence, extraction), null before FormCreate.
     core::InstallerCore* InstallerCore() const { return FCore.get(); }
+    const TMainKeys& Keys() const { return FKeys; }
 
 private:
     // Hides the wizard, stops slides 1 to 3 and brings in the farewell slide.
     void StartFarewell();
 
     std::unique_ptr<core::InstallerCore> FCore;
+    TMainKeys FKeys{*this};
     // Set once the window's close has been allowed: what an install still running reports from
     // then on (its own cancel) is not shown.
     bool FClosing = false;
