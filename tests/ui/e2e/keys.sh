@@ -4,7 +4,8 @@
 # when mapped. A whole install by keys (Return through the pages, Return on the question and on
 # the success box, Escape to Exit, the farewell), then a Tab walk on page 2 that checks the focus
 # marker of each button in turn from the pixels of the button areas, and the folder field taking
-# its keys in its turn. Exits 77 (skipped) without Xvfb.
+# its keys in its turn; then the install again under a window manager. Exits 77 (skipped) without
+# Xvfb.
 # keys.sh SOURCE-DIR WORK-DIR KUVINSTALLER-BASE MKINSTALLER ACETOOL MAKE-DEMO-CONTENT XSHOT
 set -uo pipefail
 source_dir=$1 work=$2 base=$3 mkinstaller=$4 acetool=$5 make_content=$6 xshot=$7
@@ -40,52 +41,58 @@ start_by_keys() {
     [ "$focus" = "$main" ] || fail "the window did not take the focus when mapped (focus $focus, window $main)"
 }
 
-echo "== a whole install with the keyboard alone"
-run=$work/install
-start_by_keys "$run"
-shot start
-press Return
-shot page1
-press Return
-shot page2
-press Return # Next: the directory does not exist yet
-box=$(wait_window 'Create Directory?' 50) || fail "Return did not lead through pages 1 and 2 to the question"
-sleep 0.5
-shot question
-press Return # Yes, the default button
-target=$run/home/Games/Default
-for _ in $(seq 30); do [ -d "$target" ] && break; sleep 0.1; done
-[ -d "$target" ] || fail "Return on the question did not make $target"
-shot page3
-press Return # Install
-box=$(wait_window 'Extraction successful' 3000) || fail "Return on page 3 did not install"
-sleep 0.5
-shot success
-press Return # OK
-wait_window 'Extraction successful' 1 >/dev/null && fail "Return did not answer the success box"
-shot idle-again
-diff -r "$work/content" "$target" >/dev/null || fail "the installed files differ from the demo content"
-echo "   installed $(find "$target" -type f | wc -l) files, identical to the content"
-boxes=$(cat "$run/boxes")
-[ "$boxes" = "$(printf '%s\t%s\n' 'Create Directory?' 'Directory does not exist.\rDo you want to create it?' \
-                  'Extraction successful' 'Extraction successful\r\rRemember, if you like this release please buy it!')" ] ||
-    fail "expected the question and the success box; the boxes said: $boxes"
+# A whole install in run folder $1 by keys: Return through the pages, on the question and on the
+# success box, then Escape at rest, which is Exit, and the farewell.
+install_by_keys() {
+    local run=$1 box target boxes started milliseconds
+    start_by_keys "$run"
+    shot start
+    press Return
+    shot page1
+    press Return
+    shot page2
+    press Return # Next: the directory does not exist yet
+    box=$(wait_window 'Create Directory?' 50) || fail "Return did not lead through pages 1 and 2 to the question"
+    sleep 0.5
+    shot question
+    press Return # Yes, the default button
+    target=$run/home/Games/Default
+    for _ in $(seq 30); do [ -d "$target" ] && break; sleep 0.1; done
+    [ -d "$target" ] || fail "Return on the question did not make $target"
+    shot page3
+    press Return # Install
+    box=$(wait_window 'Extraction successful' 3000) || fail "Return on page 3 did not install"
+    sleep 0.5
+    shot success
+    press Return # OK
+    wait_window 'Extraction successful' 1 >/dev/null && fail "Return did not answer the success box"
+    shot idle-again
+    diff -r "$work/content" "$target" >/dev/null || fail "the installed files differ from the demo content"
+    echo "   installed $(find "$target" -type f | wc -l) files, identical to the content"
+    boxes=$(cat "$run/boxes")
+    [ "$boxes" = "$(printf '%s\t%s\n' 'Create Directory?' 'Directory does not exist.\rDo you want to create it?' \
+                      'Extraction successful' 'Extraction successful\r\rRemember, if you like this release please buy it!')" ] ||
+        fail "expected the question and the success box; the boxes said: $boxes"
 
-# Escape at rest is Exit; a farewell asked for during a slide's transition is dropped, so it is
-# asked again after a while, as a user would.
-started=$(date +%s%N)
-press Escape
-shot farewell
-if ! wait_installer_end 120; then
-    echo "   Escape was dropped (a slide's transition was running); pressing it again"
+    # A farewell asked for during a slide's transition is dropped, so it is asked again after a
+    # while, as a user would.
     started=$(date +%s%N)
     press Escape
-    wait_installer_end 150 || fail "Escape did not end the installer through the farewell"
-fi
-milliseconds=$(( ($(date +%s%N) - started) / 1000000 ))
-echo "   ended $milliseconds ms after Escape"
-[ "$milliseconds" -ge 5500 ] && [ "$milliseconds" -le 9000 ] || fail "the farewell lasted $milliseconds ms"
-[ -z "$(ls -A "$run/tmp")" ] || fail "temporary files left: $(ls -A "$run/tmp")"
+    shot farewell
+    if ! wait_installer_end 120; then
+        echo "   Escape was dropped (a slide's transition was running); pressing it again"
+        started=$(date +%s%N)
+        press Escape
+        wait_installer_end 150 || fail "Escape did not end the installer through the farewell"
+    fi
+    milliseconds=$(( ($(date +%s%N) - started) / 1000000 ))
+    echo "   ended $milliseconds ms after Escape"
+    [ "$milliseconds" -ge 5500 ] && [ "$milliseconds" -le 9000 ] || fail "the farewell lasted $milliseconds ms"
+    [ -z "$(ls -A "$run/tmp")" ] || fail "temporary files left: $(ls -A "$run/tmp")"
+}
+
+echo "== a whole install with the keyboard alone"
+install_by_keys "$work/install"
 
 echo "== Tab walks the buttons of page 2 and the folder field, with a marker on the focused button"
 run=$work/tab
@@ -146,4 +153,18 @@ box=$(wait_window 'Create Directory?' 20) && fail "a key typed on page 3 reached
 kill -KILL "$installer_pid"
 wait "$installer_pid" 2>/dev/null
 installer_pid=
+
+# Under a reparenting window manager the window's frame is mapped after the window itself: taking
+# the focus too early would end the program with an X error.
+if command -v openbox >/dev/null; then
+    echo "== the same install under a window manager (openbox)"
+    openbox >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    sleep 1
+    install_by_keys "$work/install-wm"
+    kill "$wm_pid"
+    wait "$wm_pid" 2>/dev/null
+else
+    echo "SKIPPED: the install under a window manager: openbox is not installed" | tee /dev/stderr
+fi
 echo "== the keyboard alone does it all"
