@@ -21,31 +21,11 @@ mkdir -p "$work/release"
 "$mkinstaller" "$source_dir/resources/release" "$base" "$work/release/kuvinstaller" >/dev/null || fail "no installer"
 xsession_start
 
-# Presses keys (xdotool names) one after another; the keys go wherever the X focus is.
-press() {
-    local key
-    for key in "$@"; do
-        xdotool key "$key"
-        sleep 0.6
-    done
-}
-# The pointer goes to a corner of the screen that no window of the installer covers.
-pointer_away() { xdotool mousemove 1020 764; }
-# Starts the installer in run folder $1 and checks that its window took the X focus by itself.
-start_by_keys() {
-    pointer_away
-    start_installer "$work/release/kuvinstaller" "$1"
-    sleep 1.5
-    local focus
-    focus=$(xdotool getwindowfocus 2>/dev/null)
-    [ "$focus" = "$main" ] || fail "the window did not take the focus when mapped (focus $focus, window $main)"
-}
-
 # A whole install in run folder $1 by keys: Return through the pages, on the question and on the
 # success box, then Escape at rest, which is Exit, and the farewell.
 install_by_keys() {
     local run=$1 box target boxes started milliseconds
-    start_by_keys "$run"
+    start_by_keys "$run" "$work/release/kuvinstaller"
     shot start
     press Return
     shot page1
@@ -96,7 +76,7 @@ install_by_keys "$work/install"
 
 echo "== Tab walks the buttons of page 2 and the folder field, with a marker on the focused button"
 run=$work/tab
-start_by_keys "$run"
+start_by_keys "$run" "$work/release/kuvinstaller"
 press Return Return
 shot tab-page2
 # name X Y: where each button's dotted marker has its first two pixels (window coordinates): the
