@@ -133,7 +133,7 @@ void TSdlBackend::PumpEvents(TEventSink& sink) {
             break;
         case SDL_TEXTINPUT:
             if (TSdlWindow* w = Find(event.text.windowID))
-                for (const char c : Utf8ToLatin1(event.text.text)) sink.KeyChar(w->Form(), c);
+                for (const char* c = event.text.text; *c; ++c) sink.KeyChar(w->Form(), *c);
             break;
         case SDL_WINDOWEVENT:
             if (TSdlWindow* w = Find(event.window.windowID)) {
