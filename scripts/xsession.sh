@@ -238,6 +238,26 @@ difference() {
     echo "$sum"
 }
 
+# Presses keys (xdotool names) one after another; the keys go wherever the X focus is.
+press() {
+    local key
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 0.6
+    done
+}
+# The pointer goes to a corner of the screen that no window of the installer covers.
+pointer_away() { xdotool mousemove 1020 764; }
+# Starts installer PROGRAM ($2) in run folder $1 with the pointer away, and checks that its window took the X focus by itself.
+start_by_keys() {
+    pointer_away
+    start_installer "$2" "$1"
+    sleep 1.5
+    local focus
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    [ "$focus" = "$main" ] || fail "the window did not take the focus when mapped (focus $focus, window $main)"
+}
+
 # Main window points the scripts use.
 INSTALL_BUTTON="88 297"
 EXIT_BUTTON="115 334"
