@@ -3,18 +3,8 @@
 # runtime is linked in, and linking keeps only what is called. The shipped binaries then need
 # nothing but the C library (kuv_shipped_binary).
 
-if(DEFINED ENV{KUV_LINUX_DEPS})
-  set(KUV_LINUX_DEPS_DIR "$ENV{KUV_LINUX_DEPS}")
-elseif(DEFINED ENV{XDG_CACHE_HOME})
-  set(KUV_LINUX_DEPS_DIR "$ENV{XDG_CACHE_HOME}/kuv-linux-deps")
-else()
-  set(KUV_LINUX_DEPS_DIR "$ENV{HOME}/.cache/kuv-linux-deps")
-endif()
-if(NOT EXISTS "${KUV_LINUX_DEPS_DIR}/linux-deps.cmake")
-  message(FATAL_ERROR "The static Linux libraries are not built (no ${KUV_LINUX_DEPS_DIR}/linux-deps.cmake): "
-                      "run scripts/linux-deps first.")
-endif()
-include("${KUV_LINUX_DEPS_DIR}/linux-deps.cmake")
+include(DepsCache)
+kuv_include_deps_cache(linux)
 
 # The cache's libraries before the system's: find_package and pkg-config look there first, and
 # the cache holds static libraries only.

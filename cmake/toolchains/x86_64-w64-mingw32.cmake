@@ -29,19 +29,8 @@ if(DEFINED ENV{KUV_WINDOWS_DEPS_BUILDING})
   return()
 endif()
 
-# The same cache folder as scripts/windows-deps uses.
-if(DEFINED ENV{KUV_WINDOWS_DEPS})
-  set(KUV_WINDOWS_DEPS_DIR "$ENV{KUV_WINDOWS_DEPS}")
-elseif(DEFINED ENV{XDG_CACHE_HOME})
-  set(KUV_WINDOWS_DEPS_DIR "$ENV{XDG_CACHE_HOME}/kuv-windows-deps")
-else()
-  set(KUV_WINDOWS_DEPS_DIR "$ENV{HOME}/.cache/kuv-windows-deps")
-endif()
-if(NOT EXISTS "${KUV_WINDOWS_DEPS_DIR}/windows-deps.cmake")
-  message(FATAL_ERROR "The Windows dependencies are not built (no ${KUV_WINDOWS_DEPS_DIR}/windows-deps.cmake): "
-                      "run scripts/windows-deps first.")
-endif()
-include("${KUV_WINDOWS_DEPS_DIR}/windows-deps.cmake")
+include(${CMAKE_CURRENT_LIST_DIR}/../DepsCache.cmake)
+kuv_include_deps_cache(windows)
 
 # Libraries, headers, packages and pkg-config files come only from the dependencies' prefixes; the
 # compiler finds its own Windows headers and import libraries.

@@ -10,8 +10,8 @@
 # and define build_<source> <unpacked source dir> <build dir> <prefix> for each dependency, then
 # call deps_begin, build_entry/debian_entry for each, and deps_finish.
 # An entry is complete when its stamp names its recipe: the build function and the flags it is
-# given. One with another stamp or none is wiped and built again, so a changed option takes
-# effect. A new Debian version is a new entry (the older one is removed).
+# given (recipe_of). One with another stamp or none is wiped and built again, so a changed option
+# takes effect. A new Debian version is a new entry (the older one is removed).
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -151,8 +151,20 @@ build_entry() { # source version build-function fetch-command...
     if [ "${searched:-1}" = 1 ]; then prefixes+=("$dir/prefix"); fi
 }
 
+# The recipe of an entry: its build function's text with that of the script's own functions it
+# calls (sdl_build), and the flags. This file's helpers are not part of it: after changing one
+# (libopenmpt_xm_only, say), change the build functions that call it too, so that they are rebuilt.
 recipe_of() { # build-function
-    { declare -f "$1"; echo "${cmake_args[*]} $deps_flags"; } | sha256sum | cut -c1-16
+    local word
+    {
+        declare -f "$1"
+        for word in $(declare -f "$1" | tail -n +2 | grep -o '[A-Za-z_][A-Za-z0-9_]*' | sort -u); do
+            if declare -F "$word" >/dev/null && [[ $deps_library_functions != *" $word "* ]]; then
+                declare -f "$word"
+            fi
+        done
+        echo "${cmake_args[*]} $deps_flags"
+    } | sha256sum | cut -c1-16
 }
 
 copy_tree() { # directory destination
@@ -201,6 +213,14 @@ libopenmpt_xm_only() { # unpacked source dir
     sed -i '/^\s*MPT_DECLARE_FORMAT(/{/MPT_DECLARE_FORMAT(XM),/!d}' "$table"
 }
 
+# SDL linked in statically needs no dynamic API: its jump table would keep every SDL function in
+# the binary, and let an environment variable swap in another SDL library at start.
+sdl_without_dynamic_api() { # unpacked source dir
+    local header=$1/src/dynapi/SDL_dynapi.h
+    grep -q '^#define SDL_DYNAMIC_API 1$' "$header" || deps_fail "no switch of SDL's dynamic API in $header"
+    sed -i 's/^#define SDL_DYNAMIC_API 1$/#define SDL_DYNAMIC_API 0/' "$header"
+}
+
 # The list the build reads, rewritten only when it changes.
 deps_finish() {
     local listing=$work/$deps_listing
@@ -219,3 +239,6 @@ deps_finish() {
         echo "$deps_name: total $(elapsed $((SECONDS - total_start))), $(du -sh --exclude=wine-prefix "$cache" | cut -f1) in $cache"
     fi
 }
+
+# What this file defines, as against the functions of the script that sources it (recipe_of).
+deps_library_functions=" $(declare -F | awk '{print $3}' | tr '\n' ' ')"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install puts acetool and its manual page in place, and cpack -G DEB packs exactly those
-# two files with the libraries acetool links as dependencies.
+# two files with the libraries acetool links as dependencies: each shared library it needs is a
+# package it depends on (libdeflate is one where the build links it shared).
 # Arguments: the build directory, the cmake and the cpack programs.
 set -euo pipefail
 build=$1 cmake=$2 cpack=$3
@@ -26,5 +27,9 @@ deb=$(echo "$work"/deb/acetool_*.deb)
 packed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort)
 [ "$packed" = "$(sed 's|^\./|./usr/|' <<< "$expected")" ] || fail "the package holds $(tr '\n' ' ' <<< "$packed")"
 [ "$(dpkg-deb -f "$deb" Package)" = acetool ] || fail "the package is not named acetool"
-dpkg-deb -f "$deb" Depends | grep -q 'libdeflate0' || fail "the package does not depend on libdeflate"
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q 'libc6' <<< "$depends" || fail "the package does not depend on the C library: $depends"
+if readelf -dW "$work/prefix/bin/acetool" | grep -q 'NEEDED.*\[libdeflate\.so'; then
+    grep -q 'libdeflate0' <<< "$depends" || fail "acetool needs libdeflate, but the package does not depend on it: $depends"
+fi
 echo "acetool install and package: all checks passed"
