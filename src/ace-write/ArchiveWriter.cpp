@@ -102,7 +102,7 @@ template <typename Action> Result Guarded(Action action) {
     } catch (const std::filesystem::filesystem_error& error) {
         return Result::Error(ErrorCode::ReadError, error.what());
     } catch (const std::bad_alloc&) {
-        return Result::Error(ErrorCode::BadUsage, "out of memory");
+        return Result::Error(ErrorCode::OutOfMemory, "out of memory");
     }
 }
 

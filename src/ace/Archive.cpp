@@ -134,7 +134,7 @@ private:
             if (failure.EndsArchive()) fatal_ = failure.ToResult();
             return failure.ToResult();
         } catch (const std::bad_alloc&) {
-            fatal_ = Result::Error(ErrorCode::ReadError, "out of memory", FailureExtent::Archive);
+            fatal_ = Result::Error(ErrorCode::OutOfMemory, "out of memory");
             return fatal_;
         }
     }
@@ -202,7 +202,7 @@ private:
         std::vector<std::string> names = NextVolumeNames(currentPath_, firstPath_);
         if (names.empty()) Fail(ErrorCode::MissingVolume, "no name for the volume after " + currentPath_);
         if (events_->OnNextVolume(names.front()) == Verdict::Stop)
-            Fail(ErrorCode::Cancelled, "stopped before the next volume");
+            Fail(ErrorCode::VolumeDeclined, "stopped before the next volume");
         std::unique_ptr<VolumeFile> next;
         std::string opened;
         while (!next) {
@@ -290,7 +290,7 @@ private:
         if (info_.IsSolid() && HasData() && solidFailure_.Ok()) {
             const Result result = DecodeEntry(nullptr, Verdict::Stop);
             // A failure that carries over from an earlier entry (a stop, for one) ends the archive here.
-            if (!result.Ok() && ExtentOf(result.code) == FailureExtent::Archive)
+            if (result.EndsArchive())
                 Fail(result.code, result.message);
         }
         state_ = State::Consumed;
