@@ -124,7 +124,7 @@ RunOutcome ExtractionDriver::ExtractArchive(const std::string& archivePath, std:
         ShowTotalProgress();
         ShowExtractionResult(headerStatus_);
     }
-    if (ListingSucceeded(endStatus) && !entryFailed) return RunOutcome::Succeeded;
+    if (ExtractionSucceeded(endStatus) && !entryFailed) return RunOutcome::Succeeded;
     // A stop the user asked for; the engine stops the same way after a missing volume, which is a failure.
     return endStatus == ACE_PROCESS_CANCELLED && cancel_.Requested() ? RunOutcome::Cancelled : RunOutcome::Failed;
 }
@@ -143,9 +143,9 @@ void ExtractionDriver::ShowProcessError(std::int32_t code) {
 
 void ExtractionDriver::ShowExtractionResult(std::int32_t code) {
     // A check that found nothing wrong has extracted nothing: its caller says so in its own words.
-    const bool checked = operation_ == ACE_OPERATION_TEST && ListingSucceeded(code);
+    const bool checked = operation_ == ACE_OPERATION_TEST && ExtractionSucceeded(code);
     if (auto text = ExtractionResultText(code); text && !checked) {
-        if (ListingSucceeded(code)) window_.ShowMessage(*text, SuccessCaption, MessageIcon::Information);
+        if (ExtractionSucceeded(code)) window_.ShowMessage(*text, SuccessCaption, MessageIcon::Information);
         else ShowError(*text);
     }
     window_.ReturnToStart();
