@@ -3,6 +3,7 @@
 // (posix/Destination.cpp, win32/Destination.cpp). Extractor.cpp puts them in order. Every folder is
 // reached from the destination one component at a time and never through a link.
 
+#include "ace-extract/EntryPath.h"
 #include "ace/Archive.h"
 
 #include <cstdint>
@@ -39,6 +40,9 @@ public:
     // archive data.
     static Result Open(const std::string& path, std::unique_ptr<Destination>& destination);
     virtual ~Destination() = default;
+
+    // What the system asks of every component of an entry's name besides staying inside.
+    virtual NameRule Names() const = 0;
 
     // The folder `count` components below the destination, each created when missing and `create`
     // is set. A component that is a link or not a folder is refused as UnsafePath.

@@ -22,7 +22,7 @@ Result Extractor::Open(const std::string& destination, std::unique_ptr<Extractor
 Result Extractor::Extract(Archive& archive) {
     const EntryInfo& entry = archive.Entry();
     std::vector<std::string> components;
-    Result resolved = ResolveEntryPath(entry.name, components);
+    Result resolved = ResolveEntryPath(entry.name, components, destination_->Names());
     lastPath_ = JoinPath(components);
     if (!resolved.Ok()) return resolved;
 

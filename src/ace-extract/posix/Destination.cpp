@@ -136,6 +136,8 @@ class PosixDestination : public Destination {
 public:
     explicit PosixDestination(FileDescriptor fd) : fd_(std::move(fd)) {}
 
+    NameRule Names() const override { return NameRule::Any; }
+
     Result Walk(const std::vector<std::string>& components, size_t count, bool create,
                 std::unique_ptr<DestinationFolder>& folder) override {
         FileDescriptor current(::dup(fd_.Get()));

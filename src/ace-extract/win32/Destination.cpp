@@ -175,6 +175,9 @@ class WindowsDestination : public Destination {
 public:
     explicit WindowsDestination(std::wstring path) : path_(std::move(path)) {}
 
+    // Names Windows would read as something else (streams, devices, trailing dots) are refused.
+    NameRule Names() const override { return NameRule::PlainWindowsName; }
+
     Result Walk(const std::vector<std::string>& components, size_t count, bool create,
                 std::unique_ptr<DestinationFolder>& folder) override {
         std::wstring path = path_;

@@ -2,19 +2,6 @@
 
 #include "platform/Files.h"
 
-#ifdef _WIN32
-
-namespace core {
-
-// Windows compares file names without case itself.
-bool DeleteFileIgnoringCase(const std::string& directory, std::string_view name) {
-    return !name.empty() && platform::DeleteFile(directory + std::string(name));
-}
-
-} // namespace core
-
-#else
-
 #include <dirent.h>
 #include <memory>
 
@@ -53,5 +40,3 @@ bool DeleteFileIgnoringCase(const std::string& directory, std::string_view name)
 }
 
 } // namespace core
-
-#endif
