@@ -10,6 +10,52 @@ if(WIN32)
   add_compile_definitions(_USE_MATH_DEFINES)
 endif()
 
+# Builds in different folders give the same bytes: no folder names in the debugging information,
+# file-name macros or assertions.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                    -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+
+# The builds that ship (Windows, and Linux with KUV_STATIC_DEPS) put each function and datum in a
+# section of its own, so that linking a shipped binary keeps only what it calls.
+set(KUV_SHIPS_STATIC OFF)
+if(WIN32 OR KUV_STATIC_DEPS)
+  set(KUV_SHIPS_STATIC ON)
+  add_compile_options(-ffunction-sections -fdata-sections)
+endif()
+
+# kuv_sound_only_sdl(prefix): the imported library kuv_sdl2_audio, the static SDL in prefix that
+# was built for sound alone (scripts/linux-deps, scripts/windows-deps). Nothing without a prefix.
+function(kuv_sound_only_sdl prefix)
+  if(prefix AND NOT TARGET kuv_sdl2_audio)
+    add_library(kuv_sdl2_audio STATIC IMPORTED GLOBAL)
+    set_target_properties(kuv_sdl2_audio PROPERTIES
+      IMPORTED_LOCATION ${prefix}/lib/libSDL2.a
+      INTERFACE_INCLUDE_DIRECTORIES "${prefix}/include;${prefix}/include/SDL2")
+    # The system libraries static SDL names (sdl2.pc); only what it calls is imported.
+    if(WIN32)
+      set(system_libraries "user32;gdi32;winmm;imm32;ole32;oleaut32;version;uuid;advapi32;setupapi;shell32")
+    else()
+      set(system_libraries "m;dl;pthread;rt")
+    endif()
+    set_target_properties(kuv_sdl2_audio PROPERTIES INTERFACE_LINK_LIBRARIES "${system_libraries}")
+  endif()
+endfunction()
+
+# kuv_shipped_binary(target): a binary the installer carries to the user's machine. Linked without
+# what nothing calls; on Linux (KUV_STATIC_DEPS) also with the C++ runtime inside, and with the
+# few C library functions newer than glibc 2.34 bound to its own definitions.
+function(kuv_shipped_binary target)
+  if(KUV_SHIPS_STATIC)
+    # The link map tells what each library costs (bench/size/library-costs).
+    target_link_options(${target} PRIVATE -Wl,--gc-sections -Wl,-Map=$<TARGET_FILE:${target}>.map)
+  endif()
+  if(KUV_STATIC_DEPS AND NOT WIN32)
+    # glibc 2.34 took libdl, libpthread and librt into libc: a library named only for them is dropped.
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed)
+    target_link_libraries(${target} PRIVATE kuv_glibc_baseline)
+  endif()
+endfunction()
+
 # Warnings are errors on our own code only.
 function(kuv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)

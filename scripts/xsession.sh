@@ -98,6 +98,25 @@ wine_session() {
     wine_launcher=(wine_launch)
 }
 
+# chroot_session ROOT FONTS FOLDER: from here on the installer runs by chroot in ROOT, in a mount
+# namespace of its own, where FOLDER (the demo: release, home, temporary folder, logs) and the X
+# server's socket folder appear at their own paths. With FONTS 0 an empty folder hides the root's
+# fonts. Sets $chroot_launcher (the LAUNCHER for start_installer).
+chroot_session() {
+    [ "$(id -u)" -eq 0 ] || fail "a chroot needs root"
+    chroot_launcher=(unshare --mount --propagation private sh -c '
+        root=$1 fonts=$2 folder=$3
+        shift 3
+        for shared in "$folder" /tmp/.X11-unix; do
+            mkdir -p "$root$shared" && mount --bind "$shared" "$root$shared" || exit 1
+        done
+        mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" || exit 1
+        if [ "$fonts" = 0 ]; then
+            mount -t tmpfs none "$root/usr/share/fonts" || exit 1
+        fi
+        exec chroot "$root" "$@"' chroot-launch "$1" "$2" "$3")
+}
+
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # start_installer's LAUNCHER under Wine: the files it names in the environment become Windows
@@ -217,6 +236,26 @@ difference() {
     local a=($1) b=($2) i sum=0
     for i in 0 1 2; do sum=$((sum + (a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]))); done
     echo "$sum"
+}
+
+# Presses keys (xdotool names) one after another; the keys go wherever the X focus is.
+press() {
+    local key
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 0.6
+    done
+}
+# The pointer goes to a corner of the screen that no window of the installer covers.
+pointer_away() { xdotool mousemove 1020 764; }
+# Starts installer PROGRAM ($2) in run folder $1 with the pointer away, and checks that its window took the X focus by itself.
+start_by_keys() {
+    pointer_away
+    start_installer "$2" "$1"
+    sleep 1.5
+    local focus
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    [ "$focus" = "$main" ] || fail "the window did not take the focus when mapped (focus $focus, window $main)"
 }
 
 # Main window points the scripts use.

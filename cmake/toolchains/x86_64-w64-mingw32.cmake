@@ -10,9 +10,11 @@ set(CMAKE_C_COMPILER ${KUV_MINGW_HOST}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${KUV_MINGW_HOST}-g++-posix)
 set(CMAKE_RC_COMPILER ${KUV_MINGW_HOST}-windres)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# No link time in the PE header: the same sources give the same bytes.
+set(kuv_mingw_link "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${kuv_mingw_link}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "${kuv_mingw_link}")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "${kuv_mingw_link}")
 
 # Only the static zlib: Debian's mingw zlib also ships an import library for a DLL.
 set(ZLIB_USE_STATIC_LIBS ON)

@@ -3,9 +3,12 @@
 #include "platform/StdioFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "ace/BlockHeaders.h"
 #include "ace/BlockedEncoder.h"
@@ -123,6 +126,20 @@ uint32_t DosTimeFromUnix(int64_t seconds) {
            static_cast<uint32_t>(local.tm_min) << 5 | static_cast<uint32_t>(std::min(local.tm_sec, 59) / 2);
 }
 
+Result SourceDateEpoch(std::optional<int64_t>& epoch) {
+    epoch.reset();
+    const char* text = std::getenv("SOURCE_DATE_EPOCH");
+    if (text == nullptr || *text == '\0') return Result::Success();
+    const std::string_view digits(text);
+    int64_t seconds = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '-')
+        return Result::Error(ErrorCode::BadUsage,
+                             "SOURCE_DATE_EPOCH is \"" + std::string(digits) + "\", not seconds since 1970");
+    epoch = seconds;
+    return Result::Success();
+}
+
 Result StoredName(const std::string& name, std::string& stored) {
     auto refuse = [&](const char* why) {
         return Result::Error(ErrorCode::BadUsage, "entry name \"" + name + "\" " + why);
@@ -160,7 +177,8 @@ public:
         Entry entry;
         Result named = StoredName(name, entry.header.name);
         if (!named.Ok()) Fail(named.code, named.message);
-        entry.header.dosTime = dosTime;
+        // Packed MS-DOS times order as the moments they stand for.
+        entry.header.dosTime = options_.clampTime ? std::min(dosTime, DosTimeFromUnix(*options_.clampTime)) : dosTime;
         entry.header.attributes = attributes;
         entry.header.crc32 = Crc32::Initial;
         entry.header.compressionQuality = static_cast<uint8_t>(options_.level);
@@ -224,8 +242,8 @@ public:
         main.versionToExtract = anyBlocked ? VersionToExtractBlocked : VersionToExtract;
         main.versionCreated = VersionCreated;
         main.hostOs = HostWin32;
-        main.timeCreated =
-            options_.timeCreated != 0 ? options_.timeCreated : DosTimeFromUnix(std::time(nullptr));
+        main.timeCreated = options_.timeCreated != 0 ? options_.timeCreated
+                           : DosTimeFromUnix(options_.clampTime ? *options_.clampTime : std::time(nullptr));
 
         size_t part = 0;
         for (unsigned volume = 0; volume < plan.volumeCount; ++volume) {

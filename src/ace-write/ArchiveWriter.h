@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,7 +28,10 @@ struct WriterOptions {
     unsigned dictionaryBits = 0;  // 10..22 (20 is 1 MiB); 0: DictionaryBitsFor(level, solid)
     uint64_t volumeSize = 0;      // split into volumes of at most this many bytes; 0: no limit
     unsigned volumeCount = 0;     // or into this many volumes of about equal size (>= 2)
-    uint32_t timeCreated = 0; // MS-DOS time for the main headers; 0: now
+    uint32_t timeCreated = 0; // MS-DOS time for the main headers; 0: now (or clampTime)
+    // Reproducible archives: seconds since 1970 (SourceDateEpoch()). The main headers then carry
+    // this time instead of now, and no entry is dated later, as tar's --clamp-mtime does.
+    std::optional<int64_t> clampTime = std::nullopt;
     // ACE 2.0 blocked compression (COMP_TYPE 2, needs a 2.0 reader) instead of ACE 1.0 LZ77: modes
     // chosen by content and switched inside entries.
     bool blocked = false;
@@ -70,6 +74,11 @@ private:
 // MS-DOS date and time (local time) of a moment given in seconds since 1970, clamped to the
 // years 1980..2107 the format can hold.
 uint32_t DosTimeFromUnix(int64_t seconds);
+
+// The moment SOURCE_DATE_EPOCH names (decimal seconds since 1970), the convention of reproducible
+// builds, into `epoch`; left empty when the variable is not set or empty. Anything but digits in it
+// fails with BadUsage rather than quietly meaning "now".
+Result SourceDateEpoch(std::optional<int64_t>& epoch);
 
 // The entry name as stored: `/` turned into `\`. Fails with BadUsage for names an extractor
 // would have to alter: empty, absolute, with a drive, `.` or `..` components, empty components,

@@ -83,6 +83,12 @@ void TButtonLayer::SetGlyphLevel(uint8_t Value) {
     if (FGlyph->Active()) LayerChanged(true);
 }
 
+void TButtonLayer::SetFocusMarked(bool Value) {
+    if (Value == FFocusMarked) return;
+    FFocusMarked = Value;
+    LayerChanged(true);
+}
+
 void TButtonLayer::GlyphChanged() {
     if (FGlyph->Active())
         SetBounds(Left(), Top(), Clamped(int64_t{OffsetLeft()} + FGlyph->Width() + OffsetRight()),
@@ -90,14 +96,16 @@ void TButtonLayer::GlyphChanged() {
     LayerChanged(true);
 }
 
-void TButtonLayer::PaintContent(TCanvas&, const TRect&, const TRect& ContentRect) {
-    if (!FGlyph->Active()) return;
-    const TRect placed = graphics::AlignRect(ContentRect, {FGlyph->Width(), FGlyph->Height()}, MaskAlign());
-    TRGBChannel& buffer = Surface();
-    if (Mask().Active())
-        buffer.DrawIndexedMasked(ContentRect, placed.TopLeft(), FGlyphLevel, Mask(), *FGlyph);
-    else
-        buffer.DrawIndexed(ContentRect, placed.TopLeft(), FGlyphLevel, *FGlyph);
+void TButtonLayer::PaintContent(TCanvas& Canvas, const TRect&, const TRect& ContentRect) {
+    if (FGlyph->Active()) {
+        const TRect placed = graphics::AlignRect(ContentRect, {FGlyph->Width(), FGlyph->Height()}, MaskAlign());
+        TRGBChannel& buffer = Surface();
+        if (Mask().Active())
+            buffer.DrawIndexedMasked(ContentRect, placed.TopLeft(), FGlyphLevel, Mask(), *FGlyph);
+        else
+            buffer.DrawIndexed(ContentRect, placed.TopLeft(), FGlyphLevel, *FGlyph);
+    }
+    if (FFocusMarked) Canvas.DrawFocusRect(ContentRect);
 }
 
 void TButtonLayer::PaintMask(TCanvas& Canvas, const TRect& UpdateRect, const TRect& ContentRect) {

@@ -27,6 +27,9 @@ public:
     // The level the glyph is drawn at now.
     uint8_t GlyphLevel() const { return FGlyphLevel; }
     void SetGlyphLevel(uint8_t Value);
+    // The button has the window's keyboard focus and shows it with a dotted frame along its edge.
+    bool FocusMarked() const { return FFocusMarked; }
+    void SetFocusMarked(bool Value);
 
     void PaintContent(TCanvas& Canvas, const TRect& UpdateRect, const TRect& ContentRect) override;
     void PaintMask(TCanvas& Canvas, const TRect& UpdateRect, const TRect& ContentRect) override;
@@ -45,6 +48,7 @@ private:
     uint8_t FGlyphLevel = 64;
     uint8_t FGlyphActive = 255;
     uint8_t FGlyphInactive = 64;
+    bool FFocusMarked = false;
 };
 
 } // namespace layers

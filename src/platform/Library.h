@@ -14,6 +14,10 @@ public:
     static std::optional<Library> Load(const std::string& path, std::string* error = nullptr);
 
 #ifndef _WIN32
+    // Loads one of the system's own libraries by its file name ("libfontconfig.so.1"), found only
+    // where the dynamic loader looks; never from the current directory. Empty when it is absent.
+    static std::optional<Library> LoadSystem(const char* fileName);
+
     // Loads the library from an anonymous memory file holding a copy of the file's bytes.
     static std::optional<Library> LoadFromMemoryCopy(const std::string& path, std::string* error = nullptr);
 #endif

@@ -67,6 +67,9 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     PublishMethod("Nextbut3Click", &TMain::Nextbut3Click);
     PublishMethod("BackBut3Click", &TMain::BackBut3Click);
     PublishMethod("MainPicMouseDown", &TMain::MainPicMouseDown);
+    PublishMethod("FormKeyDown", &TMain::FormKeyDown);
+    PublishMethod("FormKeyPress", &TMain::FormKeyPress);
+    PublishMethod("ChooseDirEnter", &TMain::ChooseDirEnter);
     if (!Main) Main = this;
 }
 
@@ -189,6 +192,16 @@ void TMain::MainPicMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
     SetMouseCapture(false);
     BeginUserMove();
 }
+
+// ---- the keyboard
+
+void TMain::FormKeyDown(TObject*, unsigned& key, TShiftState shift) {
+    if (FKeys.KeyDown(key, shift)) key = 0;
+}
+
+void TMain::FormKeyPress(TObject*, char&) { FKeys.ReleaseCoveredFocus(); }
+
+void TMain::ChooseDirEnter(TObject*) { FKeys.FieldEntered(); }
 
 // ---- the wizard
 

@@ -7,6 +7,7 @@
 #include "core/InstallSession.h"
 #include "core/InstallerWindow.h"
 #include "toolkit/base/Form.h"
+#include "ui/MainKeys.h"
 
 namespace toolkit {
 class TPanel;
@@ -83,6 +84,10 @@ public:
     void BackBut3Click(toolkit::TObject* sender);
     void MainPicMouseDown(toolkit::TObject* sender, toolkit::TMouseButton button, toolkit::TShiftState shift, int x,
                           int y);
+    // The window sees every key first (KeyPreview): the wizard's keys press its buttons.
+    void FormKeyDown(toolkit::TObject* sender, unsigned& key, toolkit::TShiftState shift);
+    void FormKeyPress(toolkit::TObject* sender, char& key);
+    void ChooseDirEnter(toolkit::TObject* sender);
 
     // ---- core::InstallerWindow
     void InstallStarted() override;
@@ -98,12 +103,14 @@ public:
 
     // The install session of this run (start-up, close sequence, the install), null before FormCreate.
     core::InstallSession* Session() const { return FSession.get(); }
+    const TMainKeys& Keys() const { return FKeys; }
 
 private:
     // Hides the wizard, stops slides 1 to 3 and brings in the farewell slide.
     void StartFarewell();
 
     std::unique_ptr<core::InstallSession> FSession;
+    TMainKeys FKeys{*this};
     // When the install's message pump last painted, on the application's clock.
     std::optional<std::uint64_t> FLastPumpPaintMs;
 };

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,6 +119,52 @@ TEST(ArchiveWriter, AnEmptyArchiveIsTheMainHeaderAlone) {
     EXPECT_EQ(Le(bytes, 5, 2), 0x8000u); // solid, nothing else
     EXPECT_EQ(Le(bytes, 0, 2), Crc32::Of(std::span(bytes).subspan(4)) & 0xFFFF);
     EXPECT_TRUE(ReadAll(path).empty());
+}
+
+// SOURCE_DATE_EPOCH: the archive's date is that moment, and no entry is dated later than it; older
+// entries keep their own dates.
+TEST(ArchiveWriter, ClampsItsDatesToTheGivenMoment) {
+    TempDir dir;
+    const fs::path path = dir.Path() / "clamped.ace";
+    const fs::path fresh = dir.Path() / "fresh.txt";
+    std::ofstream(fresh) << "written just now";
+    const int64_t epoch = 1'600'000'000; // 2020, before any file this test writes
+    const uint32_t older = DosTimeFromUnix(epoch - 86'400);
+    ArchiveWriter writer(path.string(), {.clampTime = epoch});
+    ASSERT_TRUE(writer.AddFile(fresh, "fresh.txt").Ok());
+    ASSERT_TRUE(writer.AddBytes("older.txt", ToBytes("a day older"), older).Ok());
+    ASSERT_TRUE(writer.Finish().Ok());
+
+    std::unique_ptr<Archive> archive;
+    ASSERT_TRUE(Archive::Open(path.string(), archive).Ok());
+    EXPECT_EQ(archive->Info().main.timeCreated, DosTimeFromUnix(epoch));
+    const auto members = ReadAll(path);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].info.dosTime, DosTimeFromUnix(epoch));
+    EXPECT_EQ(members[1].info.dosTime, older);
+}
+
+TEST(ArchiveWriter, ReadsSourceDateEpochStrictly) {
+    struct Case {
+        const char* value; // nullptr: not set
+        bool ok;
+        std::optional<int64_t> epoch;
+    };
+    const Case cases[] = {
+        {nullptr, true, std::nullopt}, {"", true, std::nullopt},   {"1700000000", true, 1700000000},
+        {"0", true, 0},                {"17000x", false, {}},      {"-5", false, {}},
+        {" 12", false, {}},            {"99999999999999999999", false, {}},
+    };
+    for (const Case& c : cases) {
+        if (c.value) SetEnvironment("SOURCE_DATE_EPOCH", c.value);
+        else UnsetEnvironment("SOURCE_DATE_EPOCH");
+        std::optional<int64_t> epoch = 42;
+        const Result result = SourceDateEpoch(epoch);
+        EXPECT_EQ(result.Ok(), c.ok) << (c.value ? c.value : "(unset)");
+        if (c.ok) EXPECT_EQ(epoch, c.epoch) << (c.value ? c.value : "(unset)");
+        else EXPECT_EQ(result.code, ErrorCode::BadUsage);
+    }
+    UnsetEnvironment("SOURCE_DATE_EPOCH");
 }
 
 struct RoundTripCase {

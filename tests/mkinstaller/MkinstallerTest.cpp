@@ -4,10 +4,12 @@
 #include "support/ScratchDirectory.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -106,6 +108,33 @@ TEST_F(MkinstallerTest, InstallerStartsUnpacksItsPackageAndReadsItsConfiguration
     EXPECT_TRUE(fs::is_empty(tempDir));
     // The unpacked files are those of the release folder.
     EXPECT_GT(size, base + 1000);
+}
+
+// Release authors check a published installer against its sources: with SOURCE_DATE_EPOCH, two
+// runs at different moments write the same bytes. Without it the package carries the time of the
+// run, so the two differ when a second or more apart (the MS-DOS clock counts in two seconds).
+TEST_F(MkinstallerTest, SourceDateEpochMakesTheInstallerReproducible) {
+    const auto makeAs = [&](const fs::path& copy, const std::string& environment) {
+        Outcome made = Execute("env " + environment + " " + Quoted(MKINSTALLER) + " " + Quoted(release) + " " +
+                               Quoted(HOST_PROGRAM) + " " + Quoted(installer));
+        EXPECT_EQ(made.status, 0) << made.output;
+        fs::rename(installer, copy);
+    };
+    const fs::path first = work.Path() / "first";
+    const fs::path second = work.Path() / "second";
+    makeAs(first, "SOURCE_DATE_EPOCH=1700000000");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    makeAs(second, "SOURCE_DATE_EPOCH=1700000000");
+    EXPECT_EQ(FileText(first), FileText(second));
+
+    const fs::path unset = work.Path() / "unset";
+    makeAs(unset, "-u SOURCE_DATE_EPOCH");
+    EXPECT_NE(FileText(first), FileText(unset));
+
+    Outcome refused = Execute("env SOURCE_DATE_EPOCH=yesterday " + Quoted(MKINSTALLER) + " " + Quoted(release) + " " +
+                              Quoted(HOST_PROGRAM) + " " + Quoted(installer));
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.output.find("SOURCE_DATE_EPOCH"), std::string::npos) << refused.output;
 }
 
 TEST_F(MkinstallerTest, ProgramWithoutAPackageReportsItAndReadsError) {

@@ -180,6 +180,11 @@ int Create(std::span<char* const> arguments) {
         if (result.code == ErrorCode::BadUsage) PrintUsage(FindCommand("c"));
         return ExitCodeFor(result.code);
     }
+    result = ace::SourceDateEpoch(command.options.clampTime);
+    if (!result.Ok()) {
+        Report(result);
+        return ExitCodeFor(result.code);
+    }
     if (!command.storePatterns.empty())
         command.options.store = [patterns = command.storePatterns](const std::string& name) {
             return Matches(patterns, name);

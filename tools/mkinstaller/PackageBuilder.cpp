@@ -67,6 +67,8 @@ std::vector<std::uint8_t> BuildSetupPackage(const fs::path& releaseFolder) {
     } removeSpool{spool};
 
     kuv::ace::WriterOptions options;
+    if (kuv::ace::Result epoch = kuv::ace::SourceDateEpoch(options.clampTime); !epoch.Ok())
+        throw BuildError(epoch.message);
     options.solid = true;
     options.store = [](const std::string& name) { return name == "kuv.ini"; };
     kuv::ace::ArchiveWriter writer(spool.string(), options);

@@ -50,6 +50,13 @@ std::optional<Library> Library::Load(const std::string& path, std::string* error
     return std::nullopt;
 }
 
+std::optional<Library> Library::LoadSystem(const char* fileName) {
+    // A name with a slash would be taken as a path.
+    if (std::strchr(fileName, '/') != nullptr) return std::nullopt;
+    if (void* handle = ::dlopen(fileName, RTLD_NOW | RTLD_LOCAL)) return Library(handle);
+    return std::nullopt;
+}
+
 std::optional<Library> Library::LoadFromMemoryCopy(const std::string& path, std::string* error) {
     const FileDescriptor source(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (source.Get() < 0) {

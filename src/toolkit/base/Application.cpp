@@ -202,20 +202,35 @@ void TApplication::KeyDown(TForm& form, unsigned key, TShiftState shift) {
         Guarded([&] { form.Close(); });
         return;
     }
-    TWinControl* target = FFocused && FFocused->TopForm() == &form ? FFocused : &form;
-    Guarded([&] { target->HandleKeyDown(key, shift); });
+    Guarded([&] {
+        if (KeyTarget(form) != &form && form.KeyPreview()) {
+            key = form.HandleKeyDown(key, shift);
+            // The form's handler may have moved the focus, even back to the form, which had the key.
+            if (key == 0 || KeyTarget(form) == &form) return;
+        }
+        KeyTarget(form)->HandleKeyDown(key, shift);
+    });
 }
 
 void TApplication::KeyUp(TForm& form, unsigned key, TShiftState shift) {
     if (!AcceptsInput(form)) return;
-    TWinControl* target = FFocused && FFocused->TopForm() == &form ? FFocused : &form;
+    TWinControl* target = KeyTarget(form);
     Guarded([&] { target->HandleKeyUp(key, shift); });
 }
 
 void TApplication::KeyChar(TForm& form, char character) {
     if (!AcceptsInput(form)) return;
-    TWinControl* target = FFocused && FFocused->TopForm() == &form ? FFocused : &form;
-    Guarded([&] { target->HandleKeyPress(character); });
+    Guarded([&] {
+        if (KeyTarget(form) != &form && form.KeyPreview()) {
+            character = form.HandleKeyPress(character);
+            if (character == 0 || KeyTarget(form) == &form) return;
+        }
+        KeyTarget(form)->HandleKeyPress(character);
+    });
+}
+
+TWinControl* TApplication::KeyTarget(TForm& form) const {
+    return FFocused && FFocused->TopForm() == &form ? FFocused : &form;
 }
 
 void TApplication::CloseRequest(TForm& form) {

@@ -94,6 +94,8 @@ private:
     void Moved(TForm& form, TPoint screenOrigin) override;
 
     bool AcceptsInput(const TForm& form) const;
+    // Where the keys for a form go: its focused control, else the form itself.
+    TWinControl* KeyTarget(TForm& form) const;
     // Every event handler runs under this guard: what it raises goes to the error box and the loop
     // goes on.
     template <class F>

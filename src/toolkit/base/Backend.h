@@ -29,7 +29,8 @@ public:
     virtual void MouseExit(TForm& form) = 0;
     virtual void KeyDown(TForm& form, unsigned key, TShiftState shift) = 0;
     virtual void KeyUp(TForm& form, unsigned key, TShiftState shift) = 0;
-    // Typed text, one 8-bit character at a time.
+    // Typed text, one byte at a time: a character beyond ASCII comes as the bytes of its UTF-8
+    // sequence, the encoding of all the toolkit's text.
     virtual void KeyChar(TForm& form, char character) = 0;
     // The window manager asks to close the window.
     virtual void CloseRequest(TForm& form) = 0;

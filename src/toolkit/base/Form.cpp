@@ -35,6 +35,7 @@ const TClassInfo& TForm::StaticClassInfo() {
                              {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter"},
                              &TForm::Position, &TForm::SetPosition, TPosition::poDesigned)
             .Boolean("Scaled", &TForm::Scaled, &TForm::SetScaled, true)
+            .Boolean("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview, false)
             // A form has no parent to take colour and font from.
             .Boolean("ParentColor", &TForm::ParentColor, &TForm::SetParentColor, false)
             .Boolean("ParentFont", &TForm::ParentFont, &TForm::SetParentFont, false)

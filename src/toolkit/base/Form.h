@@ -38,6 +38,10 @@ public:
     bool Scaled() const { return FScaled; }
     void SetScaled(bool scaled) { FScaled = scaled; }
     bool IsTopLevel() const { return Parent() == nullptr; }
+    // The form's own key handlers see the keys of its focused control first, and a key they set
+    // to 0 goes no further.
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool preview) { FKeyPreview = preview; }
 
     void Show();
     void Hide();
@@ -90,6 +94,7 @@ private:
     unsigned FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TPosition FPosition = TPosition::poDesigned;
     bool FScaled = true;
+    bool FKeyPreview = false;
     bool FPlaced = false;
     bool FNeedsPaint = false;
     bool FModal = false;

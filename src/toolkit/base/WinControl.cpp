@@ -212,12 +212,14 @@ void TWinControl::SetFocus() {
     if (Application && CanFocus()) Application->SetFocusedControl(this);
 }
 
-void TWinControl::HandleKeyDown(unsigned key, TShiftState shift) {
+unsigned TWinControl::HandleKeyDown(unsigned key, TShiftState shift) {
     if (Enabled()) KeyDown(key, shift);
+    return key;
 }
 
-void TWinControl::HandleKeyPress(char key) {
+char TWinControl::HandleKeyPress(char key) {
     if (Enabled()) KeyPress(key);
+    return key;
 }
 
 void TWinControl::HandleKeyUp(unsigned key, TShiftState shift) {

@@ -72,9 +72,10 @@ public:
     bool Focused() const;
     void SetFocus();
     // Keys, as the application delivers them to the focused control: dropped while it is
-    // disabled; otherwise the handler below runs, which raises the matching event.
-    void HandleKeyDown(unsigned key, TShiftState shift);
-    void HandleKeyPress(char key);
+    // disabled; otherwise the handler below runs, which raises the matching event. The result is
+    // the key as the handlers left it: 0 when one of them took it.
+    unsigned HandleKeyDown(unsigned key, TShiftState shift);
+    char HandleKeyPress(char key);
     void HandleKeyUp(unsigned key, TShiftState shift);
     // Focus arrives or leaves.
     virtual void DoEnter();

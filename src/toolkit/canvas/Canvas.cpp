@@ -100,6 +100,19 @@ void TCanvas::SetPixel(TPoint p, TColor color) {
     FillDeviceRect({d.X, d.Y, d.X + 1, d.Y + 1}, ColorToPixel(color));
 }
 
+void TCanvas::DrawFocusRect(const TRect& rect) {
+    if (rect.IsEmpty()) return;
+    const auto dot = [this](int32_t x, int32_t y) { SetPixel({x, y}, (x + y) % 2 == 0 ? clWhite : clBlack); };
+    for (int32_t x = rect.Left; x < rect.Right; ++x) {
+        dot(x, rect.Top);
+        dot(x, rect.Bottom - 1);
+    }
+    for (int32_t y = rect.Top + 1; y < rect.Bottom - 1; ++y) {
+        dot(rect.Left, y);
+        dot(rect.Right - 1, y);
+    }
+}
+
 void TCanvas::BlitPixels(const TRect& deviceRect, const TPixelBuffer& source, const TRect& sourceRect) {
     if (source.IsEmpty() || deviceRect.IsEmpty() || sourceRect.IsEmpty()) return;
     const int64_t dw = deviceRect.Width(), dh = deviceRect.Height();

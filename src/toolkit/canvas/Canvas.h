@@ -94,6 +94,9 @@ public:
 
     TColor GetPixel(TPoint p) const;
     void SetPixel(TPoint p, TColor color);
+    // The keyboard-focus marker: the rectangle's one-pixel outline, dotted white and black in turn
+    // so that it shows on any background.
+    void DrawFocusRect(const TRect& rect);
 
     // Text in the font's colour over a transparent background (only the letters are painted), laid
     // out in rect by DrawText flags. With DT_CALCRECT nothing is drawn and rect receives the text's

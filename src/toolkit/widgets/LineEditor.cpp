@@ -9,6 +9,17 @@ bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+// How many bytes the UTF-8 sequence that starts with `lead` has; 0 for a byte no sequence starts
+// with.
+std::size_t SequenceLength(char lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    if (byte < 0x80) return 1;
+    if (byte >= 0xC2 && byte <= 0xDF) return 2;
+    if (byte >= 0xE0 && byte <= 0xEF) return 3;
+    if (byte >= 0xF0 && byte <= 0xF4) return 4;
+    return 0;
+}
+
 } // namespace
 
 std::string OneLine(const std::string& text) {
@@ -122,8 +133,21 @@ TLineEditor::TClipboardRequest TLineEditor::KeyDown(unsigned key, TShiftState sh
 }
 
 void TLineEditor::KeyPress(char key) {
+    if (IsContinuation(key)) {
+        if (FTyped.empty()) return;
+        FTyped += key;
+        if (FTyped.size() < SequenceLength(FTyped[0])) return;
+        const std::string character = std::move(FTyped);
+        FTyped.clear();
+        ReplaceSelection(character);
+        return;
+    }
+    FTyped.clear();
     if (static_cast<unsigned char>(key) < 32 || key == 127) return;
-    ReplaceSelection(std::string(1, key));
+    if (SequenceLength(key) == 1)
+        ReplaceSelection(std::string(1, key));
+    else if (SequenceLength(key) > 1)
+        FTyped = key;
 }
 
 } // namespace toolkit

@@ -41,7 +41,9 @@ public:
     // The editing keys: caret moves (Shift extends the selection), Backspace and Delete, Ctrl+A.
     // The clipboard keys only say what they ask for.
     TClipboardRequest KeyDown(unsigned key, TShiftState shift);
-    // A typed character replaces the selection; control characters are ignored.
+    // A typed character replaces the selection; control characters are ignored. A character
+    // beyond ASCII comes as the bytes of its UTF-8 sequence, one call each: it goes in once whole,
+    // and the bytes of a broken sequence are dropped.
     void KeyPress(char key);
 
     int NextPosition(int position) const;
@@ -54,6 +56,8 @@ private:
     std::string FText;
     int FCaret = 0;
     int FAnchor = 0;
+    // The bytes of a typed character received so far.
+    std::string FTyped;
 };
 
 } // namespace toolkit

@@ -28,6 +28,12 @@ void TSpeedButton::SetFlat(bool flat) {
     Invalidate();
 }
 
+void TSpeedButton::SetFocusMarked(bool marked) {
+    if (marked == FFocusMarked) return;
+    FFocusMarked = marked;
+    Invalidate();
+}
+
 void TSpeedButton::MouseEnter(TControl* source) {
     if (source == this && !FMouseInControl) {
         FMouseInControl = true;
@@ -84,6 +90,7 @@ void TSpeedButton::Paint() {
     } else if (FMouseInControl) {
         DrawEdge(canvas, box, clBtnHighlight, clBtnShadow);
     }
+    if (FFocusMarked) canvas.DrawFocusRect({box.Left + 2, box.Top + 2, box.Right - 2, box.Bottom - 2});
     // The caption moves by a pixel while pressed, as the face goes in.
     const TRect text = down ? OffsetRect(box, 1, 1) : box;
     const std::uint32_t flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;

@@ -19,6 +19,9 @@ public:
     bool MouseInControl() const { return FMouseInControl; }
     // The left button was pressed on it and the pointer is still over it.
     bool Down() const { return FPressed && FMouseInControl; }
+    // The button has the window's keyboard focus and shows it with a dotted frame inside its edge.
+    bool FocusMarked() const { return FFocusMarked; }
+    void SetFocusMarked(bool marked);
 
     void MouseEnter(TControl* source) override;
     void MouseLeave(TControl* source) override;
@@ -33,6 +36,7 @@ private:
     bool FFlat = false;
     bool FMouseInControl = false;
     bool FPressed = false;
+    bool FFocusMarked = false;
 };
 
 } // namespace toolkit

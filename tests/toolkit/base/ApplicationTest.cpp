@@ -190,5 +190,56 @@ TEST_F(ApplicationTest, TopLevelShapeReachesTheWindowAndAChildFormHasNoWindow) {
     EXPECT_NE(slide.NativeWindow(), nullptr);
 }
 
+// With KeyPreview the form's handlers see the focused control's keys first: a key they set to 0
+// goes no further, any other goes on to the control; without it the control alone hears them. A
+// handler that takes the focus away keeps the key from the control that had it.
+TEST_F(ApplicationTest, KeyPreviewLetsTheFormTakeKeysBeforeTheFocusedControl) {
+    struct TField : TCustomControl {
+        using TCustomControl::TCustomControl;
+        std::string Heard;
+        void KeyDown(unsigned& key, TShiftState) override { Heard += "d" + std::to_string(key) + " "; }
+        void KeyPress(char& key) override { Heard += std::string("p") + key + " "; }
+    };
+    auto* field = new TField(Main);
+    field->SetBounds(0, 0, 50, 20);
+    field->SetParent(Main);
+    field->SetTabStop(true);
+    field->SetFocus();
+    std::string formHeard;
+    Main->OnKeyDown = TKeyEvent([&](TObject*, unsigned& key, TShiftState) {
+        formHeard += "d" + std::to_string(key) + " ";
+        if (key == VK_TAB) key = 0;
+        if (key == VK_ESCAPE) App->SetFocusedControl(nullptr);
+    });
+    Main->OnKeyPress = TKeyPressEvent([&](TObject*, char& key) {
+        formHeard += std::string("p") + key + " ";
+        if (key == 'x') key = 0;
+    });
+    const auto type = [&] {
+        Headless->KeyDown(*Main, VK_TAB);
+        Headless->KeyDown(*Main, 'A');
+        Headless->Type(*Main, "xa");
+        App->ProcessMessages();
+    };
+
+    type();
+    EXPECT_EQ(formHeard, "");
+    EXPECT_EQ(field->Heard, "d9 d65 px pa ");
+
+    Main->SetKeyPreview(true);
+    formHeard.clear();
+    field->Heard.clear();
+    type();
+    EXPECT_EQ(formHeard, "d9 d65 px pa ");
+    EXPECT_EQ(field->Heard, "d65 pa ");
+
+    formHeard.clear();
+    field->Heard.clear();
+    Headless->KeyDown(*Main, VK_ESCAPE);
+    App->ProcessMessages();
+    EXPECT_EQ(formHeard, "d27 ") << "the form hears the key once";
+    EXPECT_EQ(field->Heard, "");
+}
+
 } // namespace
 } // namespace toolkit::testing

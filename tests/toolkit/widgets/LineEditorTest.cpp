@@ -51,6 +51,31 @@ TEST(LineEditor, KeysStepOverWholeCharactersAndLeaveTheClipboardToTheControl) {
     EXPECT_EQ(editor.Text(), "a");
 }
 
+// Typed text arrives byte by byte; a character goes in only once all its bytes are there, so the
+// limit takes or leaves it whole, and a broken sequence leaves nothing behind.
+TEST(LineEditor, TypedBytesGoInAsWholeCharacters) {
+    const std::string Han = "\xE6\x97\xA5", Smile = "\xF0\x9F\x98\x80";
+    struct Case {
+        std::size_t limit;
+        std::string typed, text;
+    };
+    const std::vector<Case> cases{
+        {100, "Spiele/\xC3\x9C" + Han + " " + Smile, "Spiele/\xC3\x9C" + Han + " " + Smile},
+        {4, "ab" + Han, "ab"},               // two bytes of room for three
+        {5, "ab" + Han + "c", "ab" + Han},   // exactly room for it
+        {100, "a\xA9" "b", "ab"},            // a continuation byte with no lead
+        {100, "a\xE6\x97" "b", "ab"},        // a lead cut short by the next character
+        {100, "a\xC0\x80\xFF" "b", "ab"},     // bytes no sequence starts with
+        {100, E + "\x01" + E, E + E},         // a control character between two
+    };
+    for (const Case& c : cases) {
+        TLineEditor editor(c.limit);
+        for (const char byte : c.typed) editor.KeyPress(byte);
+        EXPECT_EQ(editor.Text(), c.text) << c.typed;
+        EXPECT_EQ(editor.Caret(), static_cast<int>(c.text.size())) << c.typed;
+    }
+}
+
 TEST(LineEditor, OneLineTurnsBreaksIntoBlanksAndDropsControlCharacters) {
     EXPECT_EQ(OneLine("a\r\nb\tc\x01\x7F" + E), "a  b c" + E);
 }

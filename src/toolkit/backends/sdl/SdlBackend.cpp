@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -72,6 +73,24 @@ std::unique_ptr<TNativeWindow> TSdlBackend::CreateWindow(TForm& form) {
     return std::make_unique<TSdlWindow>(*this, form);
 }
 
+void TSdlBackend::Detach(std::uint32_t windowId) {
+    auto it = FWindows.find(windowId);
+    if (it == FWindows.end()) return;
+    FShown.erase(std::remove(FShown.begin(), FShown.end(), it->second), FShown.end());
+    FWindows.erase(it);
+}
+
+void TSdlBackend::WindowShown(TSdlWindow& window) {
+    FShown.erase(std::remove(FShown.begin(), FShown.end(), &window), FShown.end());
+    FShown.push_back(&window);
+}
+
+void TSdlBackend::WindowHidden(TSdlWindow& window, bool hadKeys) {
+    FShown.erase(std::remove(FShown.begin(), FShown.end(), &window), FShown.end());
+    // Under X the focus of a window that goes would fall to nothing.
+    if (hadKeys && !FShown.empty()) FShown.back()->TakeFocus();
+}
+
 TSdlWindow* TSdlBackend::Find(std::uint32_t windowId) const {
     auto it = FWindows.find(windowId);
     return it == FWindows.end() ? nullptr : it->second;
@@ -114,7 +133,7 @@ void TSdlBackend::PumpEvents(TEventSink& sink) {
             break;
         case SDL_TEXTINPUT:
             if (TSdlWindow* w = Find(event.text.windowID))
-                for (const char c : Utf8ToLatin1(event.text.text)) sink.KeyChar(w->Form(), c);
+                for (const char* c = event.text.text; *c; ++c) sink.KeyChar(w->Form(), *c);
             break;
         case SDL_WINDOWEVENT:
             if (TSdlWindow* w = Find(event.window.windowID)) {
@@ -122,6 +141,9 @@ void TSdlBackend::PumpEvents(TEventSink& sink) {
                 case SDL_WINDOWEVENT_CLOSE: sink.CloseRequest(w->Form()); break;
                 case SDL_WINDOWEVENT_LEAVE: sink.MouseExit(w->Form()); break;
                 case SDL_WINDOWEVENT_EXPOSED:
+                    w->Exposed();
+                    sink.Exposed(w->Form());
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: sink.Exposed(w->Form()); break;
                 case SDL_WINDOWEVENT_MOVED: sink.Moved(w->Form(), {event.window.data1, event.window.data2}); break;
                 default: break;

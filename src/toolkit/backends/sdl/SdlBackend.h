@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "toolkit/base/Backend.h"
 
@@ -32,12 +33,18 @@ public:
 
     // Used by the windows to route events.
     void Attach(std::uint32_t windowId, TSdlWindow* window) { FWindows[windowId] = window; }
-    void Detach(std::uint32_t windowId) { FWindows.erase(windowId); }
+    void Detach(std::uint32_t windowId);
+    // A window was shown, or hidden (`hadKeys`: it had the keyboard, which then goes back to the
+    // window shown most recently before it, as a box's goes back to the window beneath).
+    void WindowShown(TSdlWindow& window);
+    void WindowHidden(TSdlWindow& window, bool hadKeys);
 
 private:
     TSdlWindow* Find(std::uint32_t windowId) const;
 
     std::map<std::uint32_t, TSdlWindow*> FWindows;
+    // The shown windows, the most recently shown last.
+    std::vector<TSdlWindow*> FShown;
     std::unique_ptr<TSdlCursors> FCursors;
 };
 

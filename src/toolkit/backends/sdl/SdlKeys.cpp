@@ -46,23 +46,4 @@ unsigned SdlModsToShift(unsigned mods) {
     return shift;
 }
 
-std::string Utf8ToLatin1(const char* text) {
-    std::string out;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-        if (*p < 0x80) {
-            out += static_cast<char>(*p++);
-        } else if ((*p & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
-            const unsigned code = (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
-            out += code < 0x100 ? static_cast<char>(code) : '?';
-            p += 2;
-        } else {
-            // A longer sequence, or a broken one: one '?' for the lead byte and its continuations.
-            out += '?';
-            ++p;
-            while ((*p & 0xC0) == 0x80) ++p;
-        }
-    }
-    return out;
-}
-
 } // namespace toolkit

@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 
 namespace toolkit {
 
@@ -7,7 +6,5 @@ namespace toolkit {
 unsigned SdlKeyToVirtualKey(int sdlKey);
 // SDL's modifier bits as shift-state bits.
 unsigned SdlModsToShift(unsigned mods);
-// UTF-8 text as 8-bit characters (Latin-1); characters beyond it become '?'.
-std::string Utf8ToLatin1(const char* text);
 
 } // namespace toolkit

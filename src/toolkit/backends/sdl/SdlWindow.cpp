@@ -97,7 +97,7 @@ void TSdlWindow::ApplyShape() {
         // Only a window made shaped can take a shape: make it again.
         Destroy();
         Make();
-        if (FVisible) SDL_ShowWindow(FWindow);
+        if (FVisible) ShowNative();
         FForm.PresentAll();
         return;
     }
@@ -141,11 +141,42 @@ void TSdlWindow::SetVisible(bool visible) {
     if (visible && !FWindow) Make();
     if (!FWindow) return;
     if (visible) {
-        SDL_ShowWindow(FWindow);
+        ShowNative();
         SDL_SetWindowPosition(FWindow, FBounds.Left, FBounds.Top);
     } else {
+        const bool hadKeys = FFocusTaken || SDL_GetKeyboardFocus() == FWindow;
         SDL_HideWindow(FWindow);
+        FExposed = FFocusPending = FFocusTaken = false;
+        FBackend.WindowHidden(*this, hadKeys);
     }
+}
+
+void TSdlWindow::ShowNative() {
+    SDL_ShowWindow(FWindow);
+    FExposed = FFocusTaken = false;
+    FFocusPending = true;
+    FBackend.WindowShown(*this);
+}
+
+void TSdlWindow::Exposed() {
+    FExposed = true;
+    if (FFocusPending) TakeFocus();
+}
+
+void TSdlWindow::TakeFocus() {
+    if (!FWindow || !FVisible) return;
+    // Only a viewable window may take the X input focus: asked earlier, the server refuses with an
+    // error that ends the program. Mapped is not enough under a window manager that has not yet
+    // mapped its frame; the first expose says the window can be seen.
+    if (!FExposed || (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_MINIMIZED)) {
+        FFocusPending = true;
+        return;
+    }
+    FFocusPending = false;
+    FFocusTaken = true;
+    SDL_RaiseWindow(FWindow);
+    // Only X11 has it; elsewhere the raise has made the window the active one.
+    SDL_SetWindowInputFocus(FWindow);
 }
 
 void TSdlWindow::SetShape(const std::optional<TRegion>& shape) {

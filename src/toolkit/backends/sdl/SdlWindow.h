@@ -17,6 +17,12 @@ public:
     ~TSdlWindow() override;
 
     TForm& Form() const { return FForm; }
+    // The window has shown its pixels: once it can be seen it may take the keyboard.
+    void Exposed();
+    // Gives the window the keyboard: now when it can be seen, else at its first expose. A window
+    // manager may give a borderless window no focus of its own, and an X server without one gives
+    // none at all, so each window takes it when it is mapped.
+    void TakeFocus();
 
     void SetCaption(const std::string& caption) override;
     void SetIcon(const TIconImage& icon) override;
@@ -31,6 +37,7 @@ private:
     void Destroy();
     void ApplyShape();
     void ApplyIcon();
+    void ShowNative();
 
     TSdlBackend& FBackend;
     TForm& FForm;
@@ -40,6 +47,11 @@ private:
     std::optional<TIconImage> FIcon;
     TRect FBounds;
     bool FVisible = false;
+    // Since it was last shown: whether it has been exposed, whether it waits to take the focus
+    // until then, and whether it has taken it.
+    bool FExposed = false;
+    bool FFocusPending = false;
+    bool FFocusTaken = false;
     std::optional<TRegion> FShape;
 };
 
