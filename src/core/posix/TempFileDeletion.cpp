@@ -1,5 +1,6 @@
 #include "core/TempFileDeletion.h"
 
+#include "core/AsciiCase.h"
 #include "platform/Files.h"
 
 #include <dirent.h>
@@ -8,15 +9,6 @@
 namespace core {
 
 namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
 
 struct DirectoryCloser {
     void operator()(DIR* directory) const { ::closedir(directory); }
@@ -32,7 +24,7 @@ bool DeleteFileIgnoringCase(const std::string& directory, std::string_view name)
     if (!listing) return false;
     while (const dirent* entry = ::readdir(listing.get())) {
         std::string_view entryName = entry->d_name;
-        if (entryName != name && SameIgnoringCase(entryName, name) &&
+        if (entryName != name && SameIgnoringAsciiCase(entryName, name) &&
             platform::DeleteFile(directory + std::string(entryName)))
             return true;
     }
