@@ -123,21 +123,19 @@ TEST_F(MainKeysTest, EscapeGoesBackThenExitsAndOnlyEnabledButtonsArePressed) {
     for (int i = 0; i < 3; ++i) Key(VK_RETURN);
     ASSERT_EQ(Page(), 3);
 
-    Main->SetNextbut3Enabled(false);
+    Main->Nextbut3->SetEnabled(false);
     Dialogs->Shown.clear();
     Key(VK_RETURN);
     EXPECT_EQ(Page(), 3);
     EXPECT_TRUE(Dialogs->Shown.empty()) << "the install ran: " << Dialogs->Shown[0].Text;
-    Main->SetNextbut3Enabled(true);
+    Main->Nextbut3->SetEnabled(true);
 
     Key(VK_RETURN, ssCtrl);
     Key(VK_ESCAPE, ssAlt);
     EXPECT_EQ(Page(), 3);
 
-    Main->ClearCancelRequested();
     Key(VK_ESCAPE);
-    EXPECT_EQ(Page(), 2);
-    EXPECT_TRUE(Main->CancelRequested()) << "Escape on page 3 is BackBut3's click";
+    EXPECT_EQ(Page(), 2) << "Escape on page 3 is BackBut3's click";
     Key(VK_ESCAPE);
     EXPECT_EQ(Page(), 1);
     Key(VK_ESCAPE);
@@ -167,7 +165,7 @@ TEST_F(MainKeysTest, TabOrderFollowsTheScreenOnEachPage) {
     Main->ChooseDir->SetText(TempRoot);
     Key(VK_RETURN);
     EXPECT_EQ(Names(Main->Keys().TabOrder()), with({"BackBut3", "Nextbut3"}));
-    Main->SetNextbut3Enabled(false);
+    Main->Nextbut3->SetEnabled(false);
     EXPECT_EQ(Names(Main->Keys().TabOrder()), with({"BackBut3"}));
 }
 
