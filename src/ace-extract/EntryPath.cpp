@@ -20,7 +20,7 @@ bool IsPlainWindowsName(std::string_view component) {
     return !(numbered && stem[3] >= '0' && stem[3] <= '9');
 }
 
-Result ResolveEntryPath(std::string_view name, std::vector<std::string>& components) {
+Result ResolveEntryPath(std::string_view name, std::vector<std::string>& components, NameRule rule) {
     components.clear();
     name = name.substr(0, name.find('\0'));
     const std::string_view original = name;
@@ -40,11 +40,9 @@ Result ResolveEntryPath(std::string_view name, std::vector<std::string>& compone
             components.pop_back();
             continue;
         }
-#ifdef _WIN32
-        if (!IsPlainWindowsName(component))
+        if (rule == NameRule::PlainWindowsName && !IsPlainWindowsName(component))
             return Result::Error(ErrorCode::UnsafePath, "refused " + std::string(original) + ": " +
                                                             std::string(component) + " is not a plain Windows name");
-#endif
         components.emplace_back(component);
     }
     return Result::Success();

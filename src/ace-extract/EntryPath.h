@@ -14,8 +14,10 @@ namespace kuv::ace {
 // and `.` components are dropped; `..` removes the previous component. A `..` that would climb
 // above the extraction directory makes the entry UnsafePath. An empty result is allowed (the
 // extraction directory itself); callers decide what it means for a file.
-// On Windows a component that is not a plain Windows name is refused as UnsafePath too.
-Result ResolveEntryPath(std::string_view name, std::vector<std::string>& components);
+// Under NameRule::PlainWindowsName (extracting on Windows) a component that is not a plain Windows
+// name is refused as UnsafePath too.
+enum class NameRule { Any, PlainWindowsName };
+Result ResolveEntryPath(std::string_view name, std::vector<std::string>& components, NameRule rule = NameRule::Any);
 
 // True when Windows takes the component as written: no reserved character (< > : " | ? * or a
 // control character; a colon would name a stream of another file), no trailing dot or space

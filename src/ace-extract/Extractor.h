@@ -8,15 +8,17 @@
 //   no partial file and an existing file is replaced only by a complete, verified one.
 // On Windows the same holds with junctions and symbolic links in place of links, and names are
 // refused that Windows would read as something else. The archive library itself does no disk writes.
+// The steps on the file system are each system's (Destination.h); the order above is Extractor.cpp's.
 
 #include "ace/Archive.h"
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace kuv::ace {
+
+class Destination;
 
 class Extractor {
 public:
@@ -39,15 +41,9 @@ private:
         std::vector<std::string> components;
         uint32_t dosTime;
     };
-#ifdef _WIN32
-    explicit Extractor(std::wstring destination) : destination_(std::move(destination)) {}
+    explicit Extractor(std::unique_ptr<Destination> destination);
 
-    std::wstring destination_; // full path, without a trailing separator
-#else
-    explicit Extractor(int destinationFd) : destinationFd_(destinationFd) {}
-
-    int destinationFd_;
-#endif
+    std::unique_ptr<Destination> destination_;
     std::string lastPath_;
     std::vector<DirectoryTime> directoryTimes_;
 };

@@ -1,20 +1,17 @@
 #include "ace-write/ArchiveWriter.h"
 
+#include "ace-write/DosTimes.h"
+#include "ace-write/EntryEncoder.h"
+#include "ace-write/StoredName.h"
 #include "platform/StdioFile.h"
 
 #include <algorithm>
-#include <charconv>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <string_view>
 
 #include "ace/BlockHeaders.h"
-#include "ace/BlockedEncoder.h"
 #include "ace/Crc32.h"
 #include "ace/HeaderWriter.h"
-#include "ace/Lz77Encoder.h"
 #include "ace/VolumeNames.h"
 #include "ace/VolumePlan.h"
 
@@ -26,9 +23,7 @@ constexpr uint8_t VersionToExtract = 10; // stored and ACE 1.0 LZ77 entries only
 constexpr uint8_t VersionToExtractBlocked = 20;
 constexpr uint8_t VersionCreated = 20;
 constexpr uint8_t HostWin32 = 2; // backslash paths and DOS attributes
-constexpr uint8_t MethodStored = 0;
-constexpr uint8_t MethodLz77 = 1;
-constexpr uint8_t MethodBlocked = 2;
+constexpr auto MethodStored = static_cast<uint8_t>(CompressionType::Stored);
 constexpr size_t ChunkBytes = size_t{1} << 20;
 
 using FileHandle = platform::StdioFile;
@@ -85,12 +80,6 @@ void WriteAll(std::FILE* file, std::span<const uint8_t> bytes, const std::string
         Fail(ErrorCode::WriteError, "cannot write " + what);
 }
 
-uint32_t DosTimeOf(std::filesystem::file_time_type time) {
-    const auto system = std::chrono::file_clock::to_sys(time);
-    return DosTimeFromUnix(
-        std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count());
-}
-
 unsigned DictionaryBits(const WriterOptions& options) {
     if (options.dictionaryBits == 0) return DictionaryBitsFor(options.level, options.solid);
     return std::clamp(options.dictionaryBits, 10u, 22u);
@@ -105,71 +94,19 @@ template <typename Action> Result Guarded(Action action) {
     } catch (const std::filesystem::filesystem_error& error) {
         return Result::Error(ErrorCode::ReadError, error.what());
     } catch (const std::bad_alloc&) {
-        return Result::Error(ErrorCode::BadUsage, "out of memory");
+        return Result::Error(ErrorCode::OutOfMemory, "out of memory");
     }
 }
 
 } // namespace
 
-uint32_t DosTimeFromUnix(int64_t seconds) {
-    std::tm local{};
-    const auto time = static_cast<std::time_t>(seconds);
-#ifdef _WIN32
-    const bool converted = localtime_s(&local, &time) == 0;
-#else
-    const bool converted = localtime_r(&time, &local) != nullptr;
-#endif
-    if (!converted || local.tm_year < 80) return (1u << 21) | (1u << 16); // 1980-01-01
-    if (local.tm_year > 80 + 127) return 0xFF9FBF7Du; // 2107-12-31 23:59:58
-    return static_cast<uint32_t>(local.tm_year - 80) << 25 | static_cast<uint32_t>(local.tm_mon + 1) << 21 |
-           static_cast<uint32_t>(local.tm_mday) << 16 | static_cast<uint32_t>(local.tm_hour) << 11 |
-           static_cast<uint32_t>(local.tm_min) << 5 | static_cast<uint32_t>(std::min(local.tm_sec, 59) / 2);
-}
-
-Result SourceDateEpoch(std::optional<int64_t>& epoch) {
-    epoch.reset();
-    const char* text = std::getenv("SOURCE_DATE_EPOCH");
-    if (text == nullptr || *text == '\0') return Result::Success();
-    const std::string_view digits(text);
-    int64_t seconds = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
-    if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '-')
-        return Result::Error(ErrorCode::BadUsage,
-                             "SOURCE_DATE_EPOCH is \"" + std::string(digits) + "\", not seconds since 1970");
-    epoch = seconds;
-    return Result::Success();
-}
-
-Result StoredName(const std::string& name, std::string& stored) {
-    auto refuse = [&](const char* why) {
-        return Result::Error(ErrorCode::BadUsage, "entry name \"" + name + "\" " + why);
-    };
-    if (name.empty()) return refuse("is empty");
-    if (name.size() > MaxNameBytes) return refuse("is too long");
-    if (name.find('\0') != std::string::npos) return refuse("contains a NUL byte");
-    if (name.find(':') != std::string::npos) return refuse("contains a drive or stream separator");
-    stored = name;
-    std::replace(stored.begin(), stored.end(), '/', '\\');
-    size_t start = 0;
-    for (;;) {
-        const size_t end = std::min(stored.find('\\', start), stored.size());
-        const std::string_view component(stored.data() + start, end - start);
-        if (component.empty()) return refuse("has an empty component or a leading separator");
-        if (component == "." || component == "..") return refuse("has a . or .. component");
-        if (end == stored.size()) break;
-        start = end + 1;
-    }
-    return Result::Success();
-}
-
 class ArchiveWriter::Impl {
 public:
     Impl(std::string path, WriterOptions options)
         : path_(std::move(path)), options_(std::move(options)),
-          encoder_(options_.level, DictionaryBits(options_)), spool_(std::tmpfile()),
-          buffer_(ChunkBytes) {
+          encoder_(EntryEncoder::Make(options_.blocked, options_.level, DictionaryBits(options_))),
+          spool_(std::tmpfile()), buffer_(ChunkBytes) {
         options_.dictionaryBits = DictionaryBits(options_);
-        if (options_.blocked) blocked_ = std::make_unique<BlockedEncoder>(encoder_, options_.level);
         if (!spool_) Fail(ErrorCode::WriteError, "cannot create a temporary file");
     }
 
@@ -196,24 +133,6 @@ public:
         entries_.push_back(std::move(entry));
     }
 
-    // Whether `file` is one of the volumes Finish writes (name.ace, name.c00 .., name.100 ..),
-    // which may be there from an earlier run and are about to be replaced.
-    bool IsOwnVolume(const std::filesystem::path& file) const {
-        const std::filesystem::path first(path_);
-        if (file.stem() != first.stem()) return false;
-        const std::string extension = file.extension().string();
-        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-        const bool volumeExtension =
-            extension == first.extension().string() ||
-            (extension.size() == 4 && (extension[1] == 'c' || extension[1] == 'C' || digit(extension[1])) &&
-             digit(extension[2]) && digit(extension[3]));
-        const auto folder = [](const std::filesystem::path& path) {
-            return path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-        };
-        std::error_code error;
-        return volumeExtension && std::filesystem::equivalent(folder(file), folder(first), error);
-    }
-
     std::vector<std::string> Finish() {
         std::vector<PlannedEntry> planned;
         for (const Entry& entry : entries_)
@@ -237,7 +156,7 @@ public:
         main.flags =
             (options_.solid ? main_flag::Solid : 0) | (plan.volumeCount > 1 ? main_flag::MultiVolume : 0);
         const bool anyBlocked = std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) {
-            return entry.header.compressionType == MethodBlocked;
+            return entry.header.compressionType == static_cast<uint8_t>(CompressionType::Blocked);
         });
         main.versionToExtract = anyBlocked ? VersionToExtractBlocked : VersionToExtract;
         main.versionCreated = VersionCreated;
@@ -273,29 +192,20 @@ private:
         if (compress) {
             const auto sink = [this](std::span<const uint8_t> packed) { Spool(packed); };
             const auto history = options_.solid ? Lz77Encoder::History::Keep : Lz77Encoder::History::Reset;
-            if (blocked_)
-                blocked_->BeginEntry(sink, history);
-            else
-                encoder_.BeginEntry(sink, history);
+            encoder_->BeginEntry(sink, history);
             while (const size_t count = source.Read(buffer_)) {
                 crc.Update(std::span(buffer_).first(count));
-                if (blocked_)
-                    blocked_->Write(std::span(buffer_).first(count));
-                else
-                    encoder_.Write(std::span(buffer_).first(count));
+                encoder_->Write(std::span(buffer_).first(count));
                 size += count;
             }
-            if (blocked_)
-                blocked_->EndEntry();
-            else
-                encoder_.EndEntry();
-            header.compressionType = blocked_ ? MethodBlocked : MethodLz77;
+            encoder_->EndEntry();
+            header.compressionType = static_cast<uint8_t>(encoder_->Type());
             header.packedSize = spoolSize_ - entry.spoolOffset;
         }
         // Empty entries have no stream at all, and data that does not shrink is kept as it is
-        // (the encoder has already put it into the solid history) unless blocked modes put other
+        // (the encoder has already put it into the solid history) unless the encoder put other
         // bytes than the entry's into that history.
-        const bool historyIsEntry = !blocked_ || !options_.solid || blocked_->HistoryIsOriginal();
+        const bool historyIsEntry = !options_.solid || encoder_->HistoryIsEntry();
         if (compress && (size == 0 || (header.packedSize >= size && historyIsEntry))) {
             Seek(entry.spoolOffset);
             source.Rewind();
@@ -312,7 +222,7 @@ private:
                 const auto bytes = std::span(buffer_).first(count);
                 crc.Update(bytes);
                 Spool(bytes);
-                if (options_.solid) encoder_.AddHistory(bytes);
+                if (options_.solid) encoder_->AddHistory(bytes);
                 size += count;
             }
             header.compressionType = MethodStored;
@@ -328,7 +238,7 @@ private:
     }
 
     void Seek(uint64_t offset) {
-        if (fseeko(spool_.get(), static_cast<off_t>(offset), SEEK_SET) != 0)
+        if (!platform::SeekStdioFile(spool_.get(), offset))
             Fail(ErrorCode::WriteError, "cannot seek in the temporary file");
         spoolSize_ = offset;
     }
@@ -341,7 +251,7 @@ private:
         if (part.continues) header.flags |= file_flag::ContinuesInNext;
         WriteAll(out, EncodeFileHeader(header), path);
         if (part.length == 0) return;
-        if (fseeko(spool_.get(), static_cast<off_t>(entry.spoolOffset + part.offset), SEEK_SET) != 0)
+        if (!platform::SeekStdioFile(spool_.get(), entry.spoolOffset + part.offset))
             Fail(ErrorCode::ReadError, "cannot seek in the temporary file");
         for (uint64_t left = part.length; left != 0;) {
             const size_t want = static_cast<size_t>(std::min<uint64_t>(left, buffer_.size()));
@@ -366,8 +276,7 @@ private:
 
     std::string path_;
     WriterOptions options_;
-    Lz77Encoder encoder_;
-    std::unique_ptr<BlockedEncoder> blocked_; // the blocked modes over encoder_, when asked for
+    std::unique_ptr<EntryEncoder> encoder_;
     FileHandle spool_;
     uint64_t spoolSize_ = 0;
     std::vector<uint8_t> buffer_;
@@ -411,37 +320,6 @@ Result ArchiveWriter::AddFile(const std::filesystem::path& source, const std::st
 Result ArchiveWriter::AddDirectory(const std::string& name, uint32_t dosTime) {
     if (!impl_ || impl_->Broken()) return Unusable(impl_.get());
     return Guarded([&] { impl_->AddEntry(name, nullptr, dosTime, DirectoryAttribute); });
-}
-
-Result ArchiveWriter::AddTree(const std::filesystem::path& source, const std::string& name) {
-    if (!impl_ || impl_->Broken()) return Unusable(impl_.get());
-    Result result = Guarded([&] {
-        if (!std::filesystem::is_directory(source))
-            Fail(ErrorCode::CannotOpen, source.string() + " is not a directory");
-        if (!name.empty())
-            impl_->AddEntry(name, nullptr, DosTimeOf(std::filesystem::last_write_time(source)),
-                            DirectoryAttribute);
-    });
-    if (!result.Ok()) return result;
-    std::vector<std::filesystem::directory_entry> children;
-    result = Guarded([&] {
-        for (const auto& child : std::filesystem::directory_iterator(source)) children.push_back(child);
-    });
-    if (!result.Ok()) return result;
-    std::sort(children.begin(), children.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
-    for (const auto& child : children) {
-        const std::string childName = (name.empty() ? "" : name + "/") + child.path().filename().string();
-        // An archive never holds its own volumes, left from an earlier run.
-        if (impl_->IsOwnVolume(child.path())) continue;
-        // Linked directories are not followed, so that a link cannot make the walk endless.
-        if (child.is_directory() && !child.is_symlink())
-            result = AddTree(child.path(), childName);
-        else if (child.is_regular_file())
-            result = AddFile(child.path(), childName);
-        if (!result.Ok()) return result;
-    }
-    return Result::Success();
 }
 
 Result ArchiveWriter::AddBytes(const std::string& name, std::span<const uint8_t> data, uint32_t dosTime,

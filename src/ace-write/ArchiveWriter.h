@@ -5,8 +5,11 @@
 //
 //   ArchiveWriter writer("setup.ace", {.solid = true, .store = [](auto& n) { return n == "kuv.ini"; }});
 //   writer.AddFile("kuv.ini", "kuv.ini");
-//   writer.AddTree("data", "data");
+//   writer.AddDirectory("data");
+//   writer.AddBytes("data/readme.txt", text);
 //   Result result = writer.Finish();
+//
+// Entry names are checked and stored as StoredName.h says; DosTimes.h gives the times.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -29,8 +32,8 @@ struct WriterOptions {
     uint64_t volumeSize = 0;      // split into volumes of at most this many bytes; 0: no limit
     unsigned volumeCount = 0;     // or into this many volumes of about equal size (>= 2)
     uint32_t timeCreated = 0; // MS-DOS time for the main headers; 0: now (or clampTime)
-    // Reproducible archives: seconds since 1970 (SourceDateEpoch()). The main headers then carry
-    // this time instead of now, and no entry is dated later, as tar's --clamp-mtime does.
+    // Reproducible archives: seconds since 1970 (SourceDateEpoch() of DosTimes.h). The main headers
+    // then carry this time instead of now, and no entry is dated later, as tar's --clamp-mtime does.
     std::optional<int64_t> clampTime = std::nullopt;
     // ACE 2.0 blocked compression (COMP_TYPE 2, needs a 2.0 reader) instead of ACE 1.0 LZ77: modes
     // chosen by content and switched inside entries.
@@ -52,10 +55,6 @@ public:
     Result AddFile(const std::filesystem::path& source, const std::string& name);
     // A directory entry alone.
     Result AddDirectory(const std::string& name, uint32_t dosTime = 0);
-    // A directory from disk and everything below it, each directory before its contents,
-    // names in sorted order, the archive's own volumes left out. An empty name adds only what the
-    // directory holds, named from it.
-    Result AddTree(const std::filesystem::path& source, const std::string& name);
     // A file from memory.
     Result AddBytes(const std::string& name, std::span<const uint8_t> data, uint32_t dosTime = 0,
                     uint32_t attributes = ArchiveAttribute);
@@ -70,19 +69,5 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<std::string> volumePaths_;
 };
-
-// MS-DOS date and time (local time) of a moment given in seconds since 1970, clamped to the
-// years 1980..2107 the format can hold.
-uint32_t DosTimeFromUnix(int64_t seconds);
-
-// The moment SOURCE_DATE_EPOCH names (decimal seconds since 1970), the convention of reproducible
-// builds, into `epoch`; left empty when the variable is not set or empty. Anything but digits in it
-// fails with BadUsage rather than quietly meaning "now".
-Result SourceDateEpoch(std::optional<int64_t>& epoch);
-
-// The entry name as stored: `/` turned into `\`. Fails with BadUsage for names an extractor
-// would have to alter: empty, absolute, with a drive, `.` or `..` components, empty components,
-// NUL bytes, or too long for a header.
-Result StoredName(const std::string& name, std::string& stored);
 
 } // namespace kuv::ace

@@ -91,7 +91,7 @@ public:
     Result Extract(DataSink* sink) {
         if (state_ != State::Pending && fatal_.Ok())
             return Result::Error(ErrorCode::BadUsage, "no entry to extract");
-        return Guard([&] { return DecodeEntry(sink, Verdict::Continue); });
+        return Guard([&] { return DecodeEntry(sink, DataReports::Sent); });
     }
 
     Result Skip(SkipMode mode) {
@@ -134,7 +134,7 @@ private:
             if (failure.EndsArchive()) fatal_ = failure.ToResult();
             return failure.ToResult();
         } catch (const std::bad_alloc&) {
-            fatal_ = Result::Error(ErrorCode::ReadError, "out of memory", FailureExtent::Archive);
+            fatal_ = Result::Error(ErrorCode::OutOfMemory, "out of memory");
             return fatal_;
         }
     }
@@ -202,7 +202,7 @@ private:
         std::vector<std::string> names = NextVolumeNames(currentPath_, firstPath_);
         if (names.empty()) Fail(ErrorCode::MissingVolume, "no name for the volume after " + currentPath_);
         if (events_->OnNextVolume(names.front()) == Verdict::Stop)
-            Fail(ErrorCode::Cancelled, "stopped before the next volume");
+            Fail(ErrorCode::VolumeDeclined, "stopped before the next volume");
         std::unique_ptr<VolumeFile> next;
         std::string opened;
         while (!next) {
@@ -288,9 +288,9 @@ private:
         if (state_ != State::Pending) return;
         // Later entries of a solid archive may copy from this one, so it must still be decoded.
         if (info_.IsSolid() && HasData() && solidFailure_.Ok()) {
-            const Result result = DecodeEntry(nullptr, Verdict::Stop);
+            const Result result = DecodeEntry(nullptr, DataReports::Withheld);
             // A failure that carries over from an earlier entry (a stop, for one) ends the archive here.
-            if (!result.Ok() && ExtentOf(result.code) == FailureExtent::Archive)
+            if (result.EndsArchive())
                 Fail(result.code, result.message);
         }
         state_ = State::Consumed;
@@ -304,7 +304,10 @@ private:
         return result;
     }
 
-    Result DecodeEntry(DataSink* sink, Verdict quiet) {
+    // Whether decoding tells the events about the entry's data (OnData), which may stop it.
+    enum class DataReports { Sent, Withheld };
+
+    Result DecodeEntry(DataSink* sink, DataReports reports) {
         state_ = State::Consumed;
         if (!HasData()) {
             DrainParts();
@@ -342,7 +345,7 @@ private:
                 crc.Update(chunk);
                 produced += count;
                 if (sink) sink->Write(chunk);
-                if (quiet == Verdict::Continue && events_->OnData(chunk) == Verdict::Stop)
+                if (reports == DataReports::Sent && events_->OnData(chunk) == Verdict::Stop)
                     return EntryFailed(
                         Result::Error(ErrorCode::Cancelled, "stopped while decoding " + entry_.name));
             }

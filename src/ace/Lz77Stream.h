@@ -119,20 +119,6 @@ public:
         return {value + 1, lengthSymbol + lengthBias};
     }
 
-    // The same on the stream's own state, for callers outside a decoding loop.
-    unsigned NextSymbol() {
-        State state = Save();
-        const unsigned symbol = NextSymbol(state);
-        Restore(state);
-        return symbol;
-    }
-    Match ReadMatch(unsigned symbol) {
-        State state = Save();
-        const Match match = ReadMatch(state, symbol);
-        Restore(state);
-        return match;
-    }
-
     BitReader& Bits() { return bits_; }
 
 private:

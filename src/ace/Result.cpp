@@ -31,6 +31,7 @@ const char* ErrorCodeName(ErrorCode code) {
     case ErrorCode::UnsupportedMethod:
         return "unsupported method";
     case ErrorCode::Cancelled:
+    case ErrorCode::VolumeDeclined:
         return "cancelled";
     case ErrorCode::WriteError:
         return "write error";
@@ -40,6 +41,8 @@ const char* ErrorCodeName(ErrorCode code) {
         return "unsafe path";
     case ErrorCode::BadUsage:
         return "bad usage";
+    case ErrorCode::OutOfMemory:
+        return "out of memory";
     }
     return "unknown error";
 }
@@ -51,11 +54,25 @@ FailureExtent ExtentOf(ErrorCode code) {
     case ErrorCode::ReadError:
     case ErrorCode::MissingVolume:
     case ErrorCode::DamagedHeader:
-    case ErrorCode::Cancelled:
+    case ErrorCode::VolumeDeclined:
+    case ErrorCode::OutOfMemory:
         return FailureExtent::Archive;
-    default:
+    case ErrorCode::Ok:
+    case ErrorCode::EndOfArchive:
+    case ErrorCode::NotAce:
+    case ErrorCode::DamagedData:
+    case ErrorCode::CrcError:
+    case ErrorCode::Encrypted:
+    case ErrorCode::WrongPassword:
+    case ErrorCode::UnsupportedMethod:
+    case ErrorCode::Cancelled:
+    case ErrorCode::WriteError:
+    case ErrorCode::DiskFull:
+    case ErrorCode::UnsafePath:
+    case ErrorCode::BadUsage:
         return FailureExtent::Entry;
     }
+    return FailureExtent::Archive;
 }
 
 } // namespace kuv::ace

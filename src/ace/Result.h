@@ -1,6 +1,7 @@
 #pragma once
-// The one error type of the ACE library: a code that callers branch on, a message for people,
-// whether the failure ends one entry or the whole archive, and where damaged data was found.
+// The one error type of the ACE library: a code that callers branch on, a message for people, and
+// where damaged data was found. Whether a failure ends one entry or the whole archive follows from
+// its code alone (ExtentOf).
 
 #include <cstdint>
 #include <optional>
@@ -23,11 +24,13 @@ enum class ErrorCode {
     Encrypted,         // the entry is encrypted and no password was given (or follows one in a solid archive)
     WrongPassword,     // an encrypted entry failed its CRC or decoding: a wrong password, or damage
     UnsupportedMethod, // a compression type this build cannot decode
-    Cancelled,         // a callback asked to stop
+    Cancelled,         // the data callback asked to stop; later entries can still be read
+    VolumeDeclined,    // the caller declined to go on to the next volume
     WriteError,        // the destination could not be written
     DiskFull,          // the destination ran out of space
     UnsafePath,        // the entry name would leave the destination
     BadUsage,          // the API was called out of order
+    OutOfMemory,       // an allocation failed
 };
 
 const char* ErrorCodeName(ErrorCode code);
@@ -36,39 +39,33 @@ const char* ErrorCodeName(ErrorCode code);
 // whole archive (its volumes cannot be read on, or the caller stopped).
 enum class FailureExtent { Entry, Archive };
 
-// The extent of a failure thrown with `code`: failures of the volume layer (opening, reading,
-// headers, missing volumes) and a stop before the next volume end the archive, others one entry.
+// The extent of a failure with `code`: failures of the volume layer (opening, reading, headers,
+// missing volumes), a declined next volume and a failed allocation end the archive, others one entry.
 FailureExtent ExtentOf(ErrorCode code);
 
 struct Result {
     ErrorCode code = ErrorCode::Ok;
     std::string message;
-    FailureExtent extent = FailureExtent::Entry;
     // For damaged packed data: the offset in the entry's packed bytes (all parts counted) near
     // which decoding failed.
     std::optional<uint64_t> packedOffset;
 
     bool Ok() const { return code == ErrorCode::Ok; }
-    bool EndsArchive() const { return !Ok() && extent == FailureExtent::Archive; }
+    bool EndsArchive() const { return !Ok() && ExtentOf(code) == FailureExtent::Archive; }
     static Result Success() { return {}; }
-    static Result Error(ErrorCode code, std::string message, FailureExtent extent = FailureExtent::Entry) {
-        return {code, std::move(message), extent, std::nullopt};
-    }
+    static Result Error(ErrorCode code, std::string message) { return {code, std::move(message), std::nullopt}; }
 };
 
 // Thrown deep inside readers and decoders; the public calls catch it and return its Result.
 class Failure : public std::runtime_error {
 public:
-    Failure(ErrorCode code, const std::string& message)
-        : std::runtime_error(message), code_(code), extent_(ExtentOf(code)) {}
+    Failure(ErrorCode code, const std::string& message) : std::runtime_error(message), code_(code) {}
     ErrorCode Code() const { return code_; }
-    FailureExtent Extent() const { return extent_; }
-    bool EndsArchive() const { return extent_ == FailureExtent::Archive; }
-    Result ToResult() const { return {code_, what(), extent_, std::nullopt}; }
+    bool EndsArchive() const { return ExtentOf(code_) == FailureExtent::Archive; }
+    Result ToResult() const { return {code_, what(), std::nullopt}; }
 
 private:
     ErrorCode code_;
-    FailureExtent extent_;
 };
 
 [[noreturn]] inline void Fail(ErrorCode code, const std::string& message) {

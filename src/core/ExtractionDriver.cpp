@@ -11,44 +11,25 @@ namespace core {
 
 namespace {
 
-// The driver whose run is in progress; the engine's callbacks reach it through this.
-ExtractionDriver* activeDriver = nullptr;
-
 // A name field of the engine's header: zero-terminated unless it fills the field.
 std::string FieldText(const char (&field)[ACE_NAME_SIZE]) { return std::string(field, ::strnlen(field, sizeof field)); }
 
 } // namespace
 
-// Counts the engine calls in progress, so that a close can tell whether the engine is in use.
-class ExtractionDriver::EngineCall {
-public:
-    explicit EngineCall(ExtractionDriver& driver) : driver_(driver) { ++driver_.engineCallDepth_; }
-    EngineCall(const EngineCall&) = delete;
-    EngineCall& operator=(const EngineCall&) = delete;
-    ~EngineCall() { --driver_.engineCallDepth_; }
+ExtractionDriver* ExtractionDriver::running_ = nullptr;
 
-private:
-    ExtractionDriver& driver_;
-};
-
-// Makes the driver the active one for the length of a run.
+// Makes the driver the one the engine's callbacks reach, for the length of a run.
 class ExtractionDriver::ActiveRun {
 public:
-    explicit ActiveRun(ExtractionDriver& driver) : driver_(driver), previous_(activeDriver) {
-        activeDriver = &driver;
-        driver.running_ = true;
-    }
+    explicit ActiveRun(ExtractionDriver& driver) : previous_(running_) { running_ = &driver; }
     ActiveRun(const ActiveRun&) = delete;
     ActiveRun& operator=(const ActiveRun&) = delete;
-    ~ActiveRun() {
-        driver_.running_ = false;
-        activeDriver = previous_;
-    }
+    ~ActiveRun() { running_ = previous_; }
 
 private:
-    ExtractionDriver& driver_;
     ExtractionDriver* previous_;
 };
+
 
 ExtractionDriver::ExtractionDriver(const AceEntryPoints& engine, InstallProgress& progress, CancelRequest& cancel)
     : engine_(engine), window_(progress), cancel_(cancel) {}
@@ -99,10 +80,7 @@ RunOutcome ExtractionDriver::ExtractArchive(const std::string& archivePath, std:
     if (platform::PathSeparators.find(destination.back()) == std::string_view::npos)
         destination += platform::PathSeparator;
 
-    {
-        EngineCall call(*this);
-        archiveHandle_ = engine_.OpenArchive(&openRecord_);
-    }
+    archiveHandle_ = engine_.OpenArchive(&openRecord_);
     if (openRecord_.OpenStatus != ACE_OPEN_OK) {
         ShowOpenError(openRecord_.OpenStatus, archivePath);
         return RunOutcome::Failed;
@@ -112,14 +90,10 @@ RunOutcome ExtractionDriver::ExtractArchive(const std::string& archivePath, std:
     // Closes the archive exactly once, also when the window throws out of a message box or the pump.
     struct CloseAtEnd {
         ExtractionDriver& driver;
-        ~CloseAtEnd() {
-            EngineCall call(driver);
-            driver.engine_.CloseArchive(driver.archiveHandle_);
-        }
+        ~CloseAtEnd() { driver.engine_.CloseArchive(driver.archiveHandle_); }
     } closeAtEnd{*this};
 
     auto readHeader = [&] {
-        EngineCall call(*this);
         entryHeader_ = TAceEntryHeader{};
         headerStatus_ = engine_.ReadHeader(archiveHandle_, &entryHeader_);
     };
@@ -134,10 +108,7 @@ RunOutcome ExtractionDriver::ExtractArchive(const std::string& archivePath, std:
             window_.ShowEntryProgress(0);
         }
         window_.ProcessMessages();
-        {
-            EngineCall call(*this);
-            processStatus_ = engine_.ProcessFile(archiveHandle_, operation_, destination.c_str());
-        }
+        processStatus_ = engine_.ProcessFile(archiveHandle_, operation_, destination.c_str());
         if (processStatus_ != 0 && currentEntrySize_ != 0 && visible) {
             ShowProcessError(processStatus_);
             entryFailed = true;
@@ -153,7 +124,7 @@ RunOutcome ExtractionDriver::ExtractArchive(const std::string& archivePath, std:
         ShowTotalProgress();
         ShowExtractionResult(headerStatus_);
     }
-    if (ListingSucceeded(endStatus) && !entryFailed) return RunOutcome::Succeeded;
+    if (ExtractionSucceeded(endStatus) && !entryFailed) return RunOutcome::Succeeded;
     // A stop the user asked for; the engine stops the same way after a missing volume, which is a failure.
     return endStatus == ACE_PROCESS_CANCELLED && cancel_.Requested() ? RunOutcome::Cancelled : RunOutcome::Failed;
 }
@@ -172,9 +143,9 @@ void ExtractionDriver::ShowProcessError(std::int32_t code) {
 
 void ExtractionDriver::ShowExtractionResult(std::int32_t code) {
     // A check that found nothing wrong has extracted nothing: its caller says so in its own words.
-    const bool checked = operation_ == ACE_OPERATION_TEST && ListingSucceeded(code);
+    const bool checked = operation_ == ACE_OPERATION_TEST && ExtractionSucceeded(code);
     if (auto text = ExtractionResultText(code); text && !checked) {
-        if (ListingSucceeded(code)) window_.ShowMessage(*text, SuccessCaption, MessageIcon::Information);
+        if (ExtractionSucceeded(code)) window_.ShowMessage(*text, SuccessCaption, MessageIcon::Information);
         else ShowError(*text);
     }
     window_.ReturnToStart();
@@ -214,18 +185,18 @@ std::int32_t ExtractionDriver::OnDataProcessed(std::int32_t count) {
 
 // No exception may cross back into the engine: one that comes out of the window stops the engine.
 std::int32_t ExtractionDriver::VolumeChangeProc(const char* name, std::int32_t mode) {
-    if (activeDriver == nullptr) return 0;
+    if (running_ == nullptr) return 0;
     try {
-        return activeDriver->OnVolumeChange(name, mode);
+        return running_->OnVolumeChange(name, mode);
     } catch (...) {
         return 0;
     }
 }
 
 std::int32_t ExtractionDriver::DataProcessedProc(const void*, std::int32_t count) {
-    if (activeDriver == nullptr) return 0;
+    if (running_ == nullptr) return 0;
     try {
-        return activeDriver->OnDataProcessed(count);
+        return running_->OnDataProcessed(count);
     } catch (...) {
         return 0;
     }

@@ -21,9 +21,10 @@ enum class RunOutcome { Succeeded, Cancelled, Failed };
 // Extracts every entry of an ACE archive, volume after volume, into a directory through the engine's
 // entry points. A visible run (the install) shows the current entry and volume, fills the two gauges,
 // honours the Cancel button and reports its outcome; a quiet run (the setup package) reports only a
-// failed open. It reads the cancel request once per data report, right after pumping messages. The
-// engine's callbacks carry no context, so one driver at a time is the active one while a run is in
-// progress.
+// failed open. It reads the cancel request once per data report, right after pumping messages.
+//
+// The engine's callbacks carry no context (the C interface of UnACE.h has no user pointer), so they
+// reach the driver whose run is in progress through one pointer that the run sets and restores.
 class ExtractionDriver {
 public:
     ExtractionDriver(const AceEntryPoints& engine, InstallProgress& progress, CancelRequest& cancel);
@@ -41,17 +42,16 @@ public:
     RunOutcome ExtractArchive(const std::string& archivePath, std::string destination, ExtractionMode mode,
                         std::string_view numberOfZips = {});
 
-    // True while a run is in progress, and while it is inside an engine call: the engine must not be
-    // unloaded then. A close during a run cancels it, and the close sequence waits until it has ended.
-    bool Running() const { return running_; }
-    bool InsideEngine() const { return engineCallDepth_ > 0; }
+    // True while a run is in progress: the engine must not be unloaded then. A close during a run
+    // cancels it, and the close sequence waits until Running() is false.
+    bool Running() const { return running_ == this; }
 
     // The message tables; each ends with ReturnToStart, also when the code has no row.
     void ShowOpenError(std::int32_t code, const std::string& archivePath);
     void ShowProcessError(std::int32_t code);
     void ShowExtractionResult(std::int32_t code);
 
-    // The engine's callbacks, registered for both modes. They act on the active driver.
+    // The engine's callbacks, registered for both modes. They act on the driver whose run is in progress.
     static std::int32_t ACE_CALL VolumeChangeProc(const char* name, std::int32_t mode);
     static std::int32_t ACE_CALL DataProcessedProc(const void* first, std::int32_t count);
 
@@ -60,8 +60,8 @@ public:
     double FileProgressSum() const { return fileProgressSum_; }
 
 private:
-    class EngineCall;
     class ActiveRun;
+    static ExtractionDriver* running_; // the driver whose run is in progress
 
     std::int32_t OnVolumeChange(const char* name, std::int32_t mode);
     std::int32_t OnDataProcessed(std::int32_t count);
@@ -83,8 +83,6 @@ private:
     std::int32_t processStatus_ = 0;
 
     std::int32_t operation_ = ACE_OPERATION_EXTRACT;
-    bool running_ = false;
-    int engineCallDepth_ = 0;
 };
 
 // The text after the last path separator ('/' or '\').

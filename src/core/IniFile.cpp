@@ -1,5 +1,7 @@
 #include "core/IniFile.h"
 
+#include "core/AsciiCase.h"
+
 #include <fstream>
 #include <optional>
 
@@ -13,15 +15,6 @@ std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
-}
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
 }
 
 // Walks the text line by line; a line ends at CR LF, LF or CR.
@@ -74,12 +67,13 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key, 
         if (auto name = SectionName(*line)) {
             // Only the first section of that name counts.
             if (inSection) break;
-            inSection = SameName(*name, section);
+            inSection = SameIgnoringAsciiCase(*name, section);
             continue;
         }
         if (!inSection) continue;
         std::size_t equals = line->find('=');
-        if (equals == std::string_view::npos || !SameName(Trimmed(line->substr(0, equals)), key)) continue;
+        if (equals == std::string_view::npos || !SameIgnoringAsciiCase(Trimmed(line->substr(0, equals)), key))
+            continue;
         std::string_view value = Trimmed(line->substr(equals + 1));
         return std::string(value.substr(0, MaxValueLength));
     }

@@ -97,7 +97,6 @@ public:
     // The run's temporary folder, ending in a separator; empty before start-up and once removed.
     std::string TempDir() const { return tempFolder_ ? tempFolder_->Path() : std::string(); }
     const std::string& EngineTempFile() const { return engineTempFile_; }
-    const std::string& MusicTempFile() const { return musicTempFile_; }
     const std::string& PackageTempFile() const { return packageTempFile_; }
     const std::string& ArchiveFileName() const { return archiveFileName_; }
     const std::string& InstallDirectory() const { return installDirectory_; }

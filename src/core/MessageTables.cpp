@@ -45,7 +45,7 @@ std::optional<std::string> ExtractionResultText(std::int32_t code) {
     }
 }
 
-bool ListingSucceeded(std::int32_t code) { return code == ACE_END_OF_ARCHIVE; }
+bool ExtractionSucceeded(std::int32_t code) { return code == ACE_END_OF_ARCHIVE; }
 
 std::string MissingVolumeText(const std::string& volumePath) {
     return "Can't find file " + volumePath + ".\rProcess stopped...";

@@ -12,9 +12,10 @@ namespace core {
 std::optional<std::string> OpenErrorText(std::int32_t code, const std::string& archivePath);
 // A failed entry.
 std::optional<std::string> ProcessErrorText(std::int32_t code);
-// The code that ended the listing. Only ListingSucceeded(code) is shown as information.
+// The code that ended the loop over the entries' headers. Only a success is shown as information.
 std::optional<std::string> ExtractionResultText(std::int32_t code);
-bool ListingSucceeded(std::int32_t code);
+// True when that code says the loop reached the end of the archive: every entry was handled.
+bool ExtractionSucceeded(std::int32_t code);
 
 // The box shown when the engine cannot find the next volume.
 std::string MissingVolumeText(const std::string& volumePath);

@@ -1,21 +1,16 @@
 // The engine's C entry points. No C++ exception leaves them: every failure becomes a code here.
 
+#include "interfaces/Exported.h"
 #include "interfaces/UnACE.h"
 #include "engine/HandleTable.h"
 
 #include <new>
 #include <type_traits>
 
-#ifdef _WIN32
-#define ACE_EXPORT extern "C" __declspec(dllexport)
-#else
-#define ACE_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
-
 using engine::EngineArchive;
 using engine::HandleTable;
 
-ACE_EXPORT TAceHandle ACE_CALL ACEOpenArchive(TAceOpenRecord* record) {
+KUV_EXPORT TAceHandle ACE_CALL ACEOpenArchive(TAceOpenRecord* record) {
     if (record == nullptr) return 0;
     try {
         std::unique_ptr<EngineArchive> archive = EngineArchive::Open(*record);
@@ -28,7 +23,7 @@ ACE_EXPORT TAceHandle ACE_CALL ACEOpenArchive(TAceOpenRecord* record) {
     return 0;
 }
 
-ACE_EXPORT int32_t ACE_CALL ACECloseArchive(TAceHandle handle) {
+KUV_EXPORT int32_t ACE_CALL ACECloseArchive(TAceHandle handle) {
     try {
         return HandleTable::Instance().Remove(handle) ? ACE_PROCESS_OK : ACE_PROCESS_INVALID_HANDLE;
     } catch (...) {
@@ -36,7 +31,7 @@ ACE_EXPORT int32_t ACE_CALL ACECloseArchive(TAceHandle handle) {
     }
 }
 
-ACE_EXPORT int32_t ACE_CALL ACEReadHeader(TAceHandle handle, TAceEntryHeader* header) {
+KUV_EXPORT int32_t ACE_CALL ACEReadHeader(TAceHandle handle, TAceEntryHeader* header) {
     try {
         EngineArchive* archive = HandleTable::Instance().Find(handle);
         if (archive == nullptr) return ACE_PROCESS_INVALID_HANDLE;
@@ -47,7 +42,7 @@ ACE_EXPORT int32_t ACE_CALL ACEReadHeader(TAceHandle handle, TAceEntryHeader* he
     }
 }
 
-ACE_EXPORT int32_t ACE_CALL ACEProcessFile(TAceHandle handle, int32_t operation, const char* destination) {
+KUV_EXPORT int32_t ACE_CALL ACEProcessFile(TAceHandle handle, int32_t operation, const char* destination) {
     try {
         EngineArchive* archive = HandleTable::Instance().Find(handle);
         if (archive == nullptr) return ACE_PROCESS_INVALID_HANDLE;
@@ -57,7 +52,7 @@ ACE_EXPORT int32_t ACE_CALL ACEProcessFile(TAceHandle handle, int32_t operation,
     }
 }
 
-ACE_EXPORT int32_t ACE_CALL ACESetPassword(TAceHandle handle, const char* password) {
+KUV_EXPORT int32_t ACE_CALL ACESetPassword(TAceHandle handle, const char* password) {
     try {
         EngineArchive* archive = HandleTable::Instance().Find(handle);
         if (archive == nullptr) return ACE_PROCESS_INVALID_HANDLE;

@@ -13,8 +13,24 @@ std::int32_t OpenStatusFor(ErrorCode code) {
     case ErrorCode::CannotOpen: return ACE_OPEN_CANNOT_OPEN;
     case ErrorCode::NotAce: return ACE_OPEN_NOT_ACE;
     case ErrorCode::DamagedHeader: return ACE_OPEN_HEADER_BROKEN;
-    default: return ACE_OPEN_CANNOT_READ;
+    case ErrorCode::OutOfMemory: return ACE_OPEN_NO_MEMORY;
+    // Opening reads only the first volume's headers: anything else it meets is a failure to read.
+    case ErrorCode::EndOfArchive:
+    case ErrorCode::ReadError:
+    case ErrorCode::DamagedData:
+    case ErrorCode::CrcError:
+    case ErrorCode::MissingVolume:
+    case ErrorCode::Encrypted:
+    case ErrorCode::WrongPassword:
+    case ErrorCode::UnsupportedMethod:
+    case ErrorCode::Cancelled:
+    case ErrorCode::VolumeDeclined:
+    case ErrorCode::WriteError:
+    case ErrorCode::DiskFull:
+    case ErrorCode::UnsafePath:
+    case ErrorCode::BadUsage: return ACE_OPEN_CANNOT_READ;
     }
+    return ACE_OPEN_CANNOT_READ;
 }
 
 std::int32_t ProcessCodeFor(ErrorCode code, bool stoppedByCaller) {
@@ -26,7 +42,8 @@ std::int32_t ProcessCodeFor(ErrorCode code, bool stoppedByCaller) {
     case ErrorCode::NotFound:
     case ErrorCode::CannotOpen:
     case ErrorCode::UnsafePath: return ACE_PROCESS_OPEN_ERROR;
-    case ErrorCode::ReadError: return ACE_PROCESS_READ_ERROR;
+    case ErrorCode::ReadError:
+    case ErrorCode::OutOfMemory: return ACE_PROCESS_READ_ERROR;
     // Damaged packed data, a broken header of a later volume or a wrong password fails the entry's
     // check like a bad CRC.
     case ErrorCode::CrcError:
@@ -39,7 +56,8 @@ std::int32_t ProcessCodeFor(ErrorCode code, bool stoppedByCaller) {
     case ErrorCode::UnsupportedMethod:
     case ErrorCode::NotAce: return ACE_PROCESS_NOT_ACE;
     case ErrorCode::MissingVolume: return stoppedByCaller ? ACE_PROCESS_CANCELLED : ACE_PROCESS_NOT_ACE;
-    case ErrorCode::Cancelled: return ACE_PROCESS_CANCELLED;
+    case ErrorCode::Cancelled:
+    case ErrorCode::VolumeDeclined: return ACE_PROCESS_CANCELLED;
     case ErrorCode::BadUsage: return ACE_PROCESS_WRONG_CONSTANT;
     case ErrorCode::EndOfArchive: return ACE_PROCESS_WRONG_CONSTANT;
     }
@@ -52,14 +70,28 @@ std::int32_t HeaderCodeFor(ErrorCode code, bool stoppedByCaller) {
     case ErrorCode::EndOfArchive: return ACE_END_OF_ARCHIVE;
     case ErrorCode::NotFound:
     case ErrorCode::CannotOpen: return ACE_PROCESS_OPEN_ERROR;
-    case ErrorCode::ReadError: return ACE_PROCESS_READ_ERROR;
+    case ErrorCode::ReadError:
+    case ErrorCode::OutOfMemory: return ACE_PROCESS_READ_ERROR;
     // After the caller declined to go on without a missing volume the listing ends with a code that
     // shows no message of its own: the caller has already told the user.
     case ErrorCode::MissingVolume:
         return stoppedByCaller ? ACE_PROCESS_CANCELLED : ACE_PROCESS_CRC_ERROR;
-    case ErrorCode::Cancelled: return ACE_PROCESS_CANCELLED;
-    default: return ACE_PROCESS_CRC_ERROR;
+    case ErrorCode::Cancelled:
+    case ErrorCode::VolumeDeclined: return ACE_PROCESS_CANCELLED;
+    // A damaged header, or whatever else stops the listing, shows as the entry's check failing.
+    case ErrorCode::NotAce:
+    case ErrorCode::DamagedHeader:
+    case ErrorCode::DamagedData:
+    case ErrorCode::CrcError:
+    case ErrorCode::Encrypted:
+    case ErrorCode::WrongPassword:
+    case ErrorCode::UnsupportedMethod:
+    case ErrorCode::WriteError:
+    case ErrorCode::DiskFull:
+    case ErrorCode::UnsafePath:
+    case ErrorCode::BadUsage: return ACE_PROCESS_CRC_ERROR;
     }
+    return ACE_PROCESS_CRC_ERROR;
 }
 
 } // namespace engine

@@ -21,14 +21,6 @@ private:
     TPoint FOrigin;
 };
 
-void FillWithColor(TCanvas& Canvas, const TRect& Rect, TColor Color) {
-    // A control without a colour has no brush to paint with.
-    if (Color == clNone) return;
-    Canvas.Brush().Color = Color;
-    Canvas.Brush().Style = TBrushStyle::bsSolid;
-    Canvas.FillRect(Rect);
-}
-
 void DrawCaption(TLayer& Layer, TCanvas& Canvas, const TRect& Content) {
     const std::string& caption = Layer.Caption();
     if (caption.empty()) return;
@@ -79,7 +71,7 @@ void PaintBackground(TLayer& Layer, TCanvas& Canvas, const TRect& Rect) {
     if (auto* parentLayer = dynamic_cast<TLayer*>(parent))
         PaintLayer(*parentLayer, Canvas, Rect, TWithChildren::No, {-Layer.Left(), -Layer.Top()});
     else
-        FillWithColor(Canvas, Rect, parent->Color());
+        Canvas.FillWithColor(Rect, parent->Color());
     for (TControl* sibling : parent->Controls()) {
         if (!sibling->Visible()) continue;
         if (sibling == &Layer) return;
@@ -110,7 +102,7 @@ void DrawLayer(TLayer& Layer, TCanvas& Canvas, const TRect& Rect) {
             saved.emplace(Canvas);
             Canvas.ExcludeClipRect(excluded);
         }
-        FillWithColor(Canvas, content, Layer.Color());
+        Canvas.FillWithColor(content, Layer.Color());
     }
     DrawCaption(Layer, Canvas, content);
     Layer.PaintMask(Canvas, Rect, content);

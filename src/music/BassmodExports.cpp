@@ -1,6 +1,7 @@
 // The library's C entry points. They share one player; its destructor runs when the library is
 // unloaded, so the device is closed even though callers never call BASSMOD_Free.
 #include "interfaces/Bassmod.h"
+#include "interfaces/Exported.h"
 #include "music/ModulePlayer.h"
 #include "platform/StdioFile.h"
 
@@ -9,12 +10,6 @@
 #include <memory>
 #include <type_traits>
 #include <vector>
-
-#ifdef _WIN32
-#define KUV_EXPORT extern "C" __declspec(dllexport)
-#else
-#define KUV_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
 
 namespace {
 

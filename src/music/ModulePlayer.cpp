@@ -1,11 +1,9 @@
 #include "music/ModulePlayer.h"
 
+#include "music/SdlPinning.h"
+
 #include <SDL2/SDL.h>
 #include <libopenmpt/libopenmpt.h>
-
-#ifndef _WIN32
-#include <dlfcn.h>
-#endif
 
 #include <cstring>
 
@@ -23,21 +21,6 @@ constexpr Uint16 BufferFrames = 2048;
 constexpr int32_t DefaultRamping = -1;
 constexpr int32_t NoRamping = 0;
 constexpr int32_t RepeatForever = -1;
-
-#ifdef _WIN32
-// On Windows this library carries its own SDL, and the installer frees the music before it unloads
-// the library and deletes its file: pinning it would keep that file in use until the process ends.
-void KeepSdlLoaded() noexcept {}
-#else
-// SDL's audio subsystem runs threads of its own (the device watcher) that outlive this library
-// when a host unloads it without freeing the music first. SDL may have come into the process
-// with this library, so it is kept mapped for the life of the process.
-void KeepSdlLoaded() noexcept {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&SDL_InitSubSystem), &info) != 0 && info.dli_fname)
-        dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-#endif
 
 } // namespace
 

@@ -16,9 +16,7 @@
 #include "toolkit/widgets/Memo.h"
 #include "toolkit/widgets/Panel.h"
 #include "toolkit/widgets/SpeedButton.h"
-#include "ui/Slide1SRC.h"
-#include "ui/Slide2SRC.h"
-#include "ui/Slide3SRC.h"
+#include "ui/PictureSlides.h"
 #include "ui/Slide4SRC.h"
 #include "ui/UPlasmaForm.h"
 

@@ -51,16 +51,15 @@ TEST(EntryPath, TellsPlainWindowsNames) {
         EXPECT_FALSE(IsPlainWindowsName(name)) << name;
 }
 
-TEST(EntryPath, RefusesOnWindowsWhatWindowsWouldReadOtherwise) {
+TEST(EntryPath, RefusesUnderTheWindowsRuleWhatWindowsWouldReadOtherwise) {
     std::vector<std::string> components;
-    const Result result = ResolveEntryPath("docs\\readme.txt:hidden", components);
-#ifdef _WIN32
+    Result result = ResolveEntryPath("docs\\readme.txt:hidden", components, NameRule::PlainWindowsName);
     EXPECT_EQ(result.code, ErrorCode::UnsafePath);
     EXPECT_NE(result.message.find("readme.txt:hidden is not a plain Windows name"), std::string::npos) << result.message;
-#else
-    EXPECT_TRUE(result.Ok()) << "a colon is an ordinary character here";
+
+    result = ResolveEntryPath("docs\\readme.txt:hidden", components, NameRule::Any);
+    EXPECT_TRUE(result.Ok()) << "a colon is an ordinary character elsewhere";
     EXPECT_EQ(JoinPath(components), "docs/readme.txt:hidden");
-#endif
 }
 
 } // namespace

@@ -116,6 +116,22 @@ TEST(Extractor, NeverFollowsASymbolicLinkPlantedInTheDestination) {
     EXPECT_EQ(ReadFile(destination / "linkfile"), "over a file link");
 }
 
+// Windows reads "ab:c" as a stream of ab and "CON" as a device; there such names are refused. (A
+// single letter and a colon at the start is a drive, dropped everywhere.)
+TEST(Extractor, AppliesTheSystemsNameRule) {
+    TempDir temp;
+    const fs::path archive = temp.Path() / "names.ace";
+    WriteFile(archive, ArchiveBuilder().Add(StoredFile("ab:c", "stream?")).Add(StoredFile("CON", "device?")).Bytes());
+    const Outcome outcome = ExtractInto(archive, temp.Path() / "dest");
+#ifdef _WIN32
+    const ErrorCode expected = ErrorCode::UnsafePath;
+#else
+    const ErrorCode expected = ErrorCode::Ok;
+#endif
+    const std::vector<std::pair<std::string, ErrorCode>> both{{"ab:c", expected}, {"CON", expected}};
+    EXPECT_EQ(outcome.entries, both);
+}
+
 TEST(Extractor, ReplacesAnExistingFileOnlyWithAVerifiedOne) {
     TempDir temp;
     const fs::path destination = temp.Path() / "dest";

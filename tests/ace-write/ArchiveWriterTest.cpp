@@ -1,8 +1,11 @@
 // Archives written by ArchiveWriter: exact header bytes against the format's tables, and round
 // trips through the reader for the shapes the installer and its fixtures need.
 #include "ace-write/ArchiveWriter.h"
+#include "ace-write/DosTimes.h"
+#include "ace-write/StoredName.h"
 #include "ace/Archive.h"
 #include "ace/Crc32.h"
+#include "support/ArchiveMembers.h"
 #include "support/BlockedStreamCheck.h"
 #include "support/Environment.h"
 #include "support/ScratchDirectory.h"
@@ -57,36 +60,13 @@ Bytes Text(size_t size, unsigned seed) {
 
 using TempDir = ScratchDirectory;
 
-struct Member {
-    EntryInfo info;
-    Bytes content;
-};
-
-struct Collector : DataSink {
-    Bytes bytes;
-    void Write(std::span<const uint8_t> data) override {
-        bytes.insert(bytes.end(), data.begin(), data.end());
-    }
-};
+using kuv::ace::testing::Member;
 
 // Reads every member back; blocked entries must also keep to what every extractor reads alike.
 std::vector<Member> ReadAll(const fs::path& path) {
     for (const std::string& fault : kuv::ace::testing::CheckBlockedArchive(path.string()).faults)
         ADD_FAILURE() << path.filename() << ": " << fault;
-    std::unique_ptr<Archive> archive;
-    Result result = Archive::Open(path.string(), archive);
-    EXPECT_TRUE(result.Ok()) << result.message;
-    std::vector<Member> members;
-    if (!result.Ok()) return members;
-    EntryInfo info;
-    while ((result = archive->ReadHeader(info)).Ok()) {
-        Collector sink;
-        const Result extracted = archive->Extract(&sink);
-        EXPECT_TRUE(extracted.Ok()) << info.name << ": " << extracted.message;
-        members.push_back({archive->Entry(), std::move(sink.bytes)});
-    }
-    EXPECT_EQ(result.code, ErrorCode::EndOfArchive) << result.message;
-    return members;
+    return kuv::ace::testing::ReadMembers(path);
 }
 
 // The A.4 sample of the format description, byte for byte.
@@ -263,38 +243,6 @@ TEST(ArchiveWriter, IncompressibleDataIsStored) {
     EXPECT_EQ(members[1].info.method, 1);
     EXPECT_LT(members[1].info.packedSize, 2000u);
     EXPECT_TRUE(members[1].content == noise);
-}
-
-TEST(ArchiveWriter, AddsDirectoryTreesDirectoriesFirst) {
-    TempDir source;
-    fs::path deep = source.Path() / "tree";
-    std::vector<std::string> expected{"tree"};
-    std::string name = "tree";
-    for (int level = 0; level < 12; ++level) {
-        deep /= "level " + std::to_string(level);
-        name += "\\level " + std::to_string(level);
-        fs::create_directories(deep);
-        std::ofstream(deep / "a file.txt") << "at level " << level;
-        expected.push_back(name);
-        expected.push_back(name + "\\a file.txt");
-    }
-    // Within a directory names are sorted, so "a file.txt" comes before "level N".
-    fs::permissions(deep / "a file.txt", fs::perms::owner_write, fs::perm_options::remove);
-
-    TempDir dir;
-    const fs::path path = dir.Path() / "tree.ace";
-    ArchiveWriter writer(path.string());
-    ASSERT_TRUE(writer.AddTree(source.Path() / "tree", "tree").Ok());
-    ASSERT_TRUE(writer.Finish().Ok());
-    const auto members = ReadAll(path);
-    ASSERT_EQ(members.size(), expected.size());
-    for (size_t i = 0; i < members.size(); ++i) {
-        EXPECT_EQ(members[i].info.name, expected[i]);
-        const bool isFile = expected[i].ends_with(".txt");
-        EXPECT_EQ(members[i].info.attributes & 0x30u, isFile ? 0x20u : 0x10u) << expected[i];
-    }
-    EXPECT_EQ(members.back().info.attributes, 0x21u); // read-only
-    EXPECT_EQ(std::string(members.back().content.begin(), members.back().content.end()), "at level 11");
 }
 
 TEST(ArchiveWriter, RefusesNamesThatExtractorsWouldAlter) {

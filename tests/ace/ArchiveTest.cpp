@@ -245,7 +245,7 @@ TEST(Archive, StopsWhenTheCallerDeclinesTheNextVolumeOrTheData) {
     auto archive = OpenMemory(volumes, "set.ace", &declines);
     auto all = ExtractAll(*archive);
     ASSERT_GE(all.size(), 2u);
-    EXPECT_EQ(all[1].result.code, ErrorCode::Cancelled);
+    EXPECT_EQ(all[1].result.code, ErrorCode::VolumeDeclined);
     EXPECT_TRUE(all[1].result.EndsArchive());
 
     Recorder stops;
@@ -257,6 +257,7 @@ TEST(Archive, StopsWhenTheCallerDeclinesTheNextVolumeOrTheData) {
     const Result stopped = archive->Test();
     EXPECT_EQ(stopped.code, ErrorCode::Cancelled);
     EXPECT_FALSE(stopped.EndsArchive()); // the data was declined, the set can still be read
+    EXPECT_TRUE(archive->ReadHeader(entry).Ok());
 }
 
 TEST(Archive, RefusesAVolumeWithTheWrongNumber) {

@@ -277,15 +277,22 @@ TEST_F(DriverTest, EntrySizeZeroIgnoresDataReports) {
     EXPECT_EQ(engine.callbackResults, (std::vector<int>{1, 1}));
 }
 
-TEST_F(DriverTest, KnowsWhenItIsInsideTheEngine) {
+TEST_F(DriverTest, PumpsBeforeEachEntryAndInEachDataReportAndIsRunningThroughout) {
     engine.entries = {{"/a.ace", "x", 2, {2}, {}, {}, 0}};
     std::vector<bool> inside;
-    window.onPump = [&] { inside.push_back(driver.InsideEngine()); };
-    window.onMessage = [&] { inside.push_back(driver.InsideEngine()); };
+    std::vector<bool> running;
+    window.onPump = [&] {
+        inside.push_back(engine.insideProcessFile);
+        running.push_back(driver.Running());
+    };
+    window.onMessage = [&] {
+        inside.push_back(engine.insideProcessFile);
+        running.push_back(driver.Running());
+    };
     EXPECT_FALSE(driver.Running());
     Run();
     EXPECT_EQ(inside, (std::vector<bool>{false, true, false})) << "pump before the entry, data report, result box";
-    EXPECT_FALSE(driver.InsideEngine());
+    EXPECT_EQ(running, (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(driver.Running());
 }
 
@@ -293,7 +300,7 @@ TEST_F(DriverTest, AnExceptionFromTheWindowStopsTheEngineInsteadOfCrossingIt) {
     engine.entries = {{"/a.ace", "x", 4, {2, 2}, {}, {}, 0}};
     int reports = 0;
     window.onPump = [&] {
-        if (driver.InsideEngine() && ++reports == 1) throw std::runtime_error("handler failed");
+        if (engine.insideProcessFile && ++reports == 1) throw std::runtime_error("handler failed");
     };
     Run();
     EXPECT_EQ(engine.callbackResults, std::vector<int>{0});

@@ -27,7 +27,7 @@ int32_t ACE_CALL ReadHeader(TAceHandle, TAceEntryHeader* header) {
     return 0;
 }
 
-int32_t ACE_CALL ProcessFile(TAceHandle, int32_t operation, const char* destination) {
+int32_t RunEntry(int32_t operation, const char* destination) {
     const FakeEngine::Entry& entry = current.entries.at(current.next++);
     current.destinations.push_back(destination);
     if (operation != ACE_OPERATION_EXTRACT) return ACE_PROCESS_WRONG_CONSTANT;
@@ -49,6 +49,13 @@ int32_t ACE_CALL ProcessFile(TAceHandle, int32_t operation, const char* destinat
     }
     if (entry.result == 0) current.extracted.push_back(entry.name);
     return entry.result;
+}
+
+int32_t ACE_CALL ProcessFile(TAceHandle, int32_t operation, const char* destination) {
+    current.insideProcessFile = true;
+    const int32_t result = RunEntry(operation, destination);
+    current.insideProcessFile = false;
+    return result;
 }
 
 } // namespace

@@ -30,6 +30,7 @@ struct FakeEngine {
     std::vector<int> callbackResults;   // every callback result, in order
     std::string openedPath;
     TAceOpenRecord lastRecord{};
+    bool insideProcessFile = false; // true while a callback runs from inside ProcessFile
 
     static FakeEngine& Script(); // reset to a fresh script
     static FakeEngine& Current();

@@ -38,8 +38,11 @@ struct CountingEngine {
         ++closes;
         return real.CloseArchive(handle);
     }
+    static inline bool inside = false; // within ProcessFile
     static int32_t Process(TAceHandle handle, int32_t operation, const char* destination) {
+        inside = true;
         int32_t result = real.ProcessFile(handle, operation, destination);
+        inside = false;
         processResults.push_back(result);
         return result;
     }
@@ -126,7 +129,7 @@ TEST_F(InstallTest, CancelLeavesNoPartialFileAndTheNextInstallCountsFromZero) {
     const std::size_t fileSize = 6000;
     WriteRelease(22, fileSize, 44);
     window.onPump = [&] {
-        if (driver.InsideEngine() && window.totalProgress.size() == 10) cancel.Request();
+        if (CountingEngine::inside && window.totalProgress.size() == 10) cancel.Request();
     };
     Install();
     EXPECT_EQ(Texts(), std::vector<std::string>{"Cancelled"});

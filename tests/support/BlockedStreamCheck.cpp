@@ -60,14 +60,17 @@ private:
 
     // Decodes the next main symbol: its bytes go to the history; a mode symbol is left to the caller.
     Step NextLz77(uint64_t& produced) {
-        const unsigned symbol = symbols_.NextSymbol();
+        Lz77Stream::State state = symbols_.Save();
+        const unsigned symbol = symbols_.NextSymbol(state);
+        symbols_.Restore(state);
         if (symbol == Lz77Stream::ModeSymbol) return Step::Instruction;
         if (symbol < Lz77Stream::FirstCachedSymbol) {
             Put(static_cast<uint8_t>(symbol));
             produced = 1;
             return Step::Bytes;
         }
-        const Match match = symbols_.ReadMatch(symbol);
+        const Match match = symbols_.ReadMatch(state, symbol);
+        symbols_.Restore(state);
         if (!window_.CanReach(match.distance)) throw Stop{"match reaches before the history"};
         if (match.length > size_ - made_) throw Stop{"match runs past the entry end"};
         for (uint32_t i = 0; i < match.length; ++i) Put(window_.Back(match.distance));

@@ -12,7 +12,7 @@ TEST_F(InstallerTest, WithoutAnEngineNoTemporaryFolderOutlivesTheStartUp) {
     ASSERT_EQ(Dialogs->Shown.size(), 1u);
     EXPECT_EQ(Dialogs->Shown[0].Text, "Cannot Load Extracting Engine");
     EXPECT_EQ(RunTempDir(), "");
-    EXPECT_EQ(Slide1->Slide1->Picture().Graphic(), nullptr);
+    EXPECT_EQ(Slide1->Picture()->Picture().Graphic(), nullptr);
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(TempRoot)) left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{}) << "the slides made a folder of their own";

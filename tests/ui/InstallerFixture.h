@@ -18,9 +18,7 @@
 #include "toolkit/base/Application.h"
 #include "toolkit/widgets/WidgetClasses.h"
 #include "ui/MainSRC.h"
-#include "ui/Slide1SRC.h"
-#include "ui/Slide2SRC.h"
-#include "ui/Slide3SRC.h"
+#include "ui/PictureSlides.h"
 #include "ui/Slide4SRC.h"
 #include "ui/UPlasmaForm.h"
 

@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, PausedSlideResumesWithItsCount) {
 TEST_F(MainWindowTest, AMissingPictureLeavesItsSlideEmpty) {
     CopySlidePictures({"KUV1.jpg", "KUV3.jpg"});
     StartInstaller();
-    EXPECT_NE(Slide1->Slide1->Picture().Graphic(), nullptr);
+    EXPECT_NE(Slide1->Picture()->Picture().Graphic(), nullptr);
     EXPECT_EQ(Slide2->Slide->Picture().Graphic(), nullptr);
     EXPECT_NE(Slide3->Slide->Picture().Graphic(), nullptr);
     EXPECT_NE(Slide4->Slide->Picture().Graphic(), nullptr);

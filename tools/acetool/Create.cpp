@@ -2,8 +2,10 @@
 
 #include "CommandLine.h"
 #include "ExitCodes.h"
+#include "TreeWalk.h"
 
 #include "ace-write/ArchiveWriter.h"
+#include "ace-write/DosTimes.h"
 
 #include <fnmatch.h>
 
@@ -198,7 +200,7 @@ int Create(std::span<char* const> arguments) {
         const std::filesystem::path source = input.base / input.path;
         std::error_code error;
         if (std::filesystem::is_directory(source, error))
-            result = writer.AddTree(source, name);
+            result = AddTree(writer, command.archive, source, name);
         else
             result = writer.AddFile(source, name);
         if (!result.Ok()) break;

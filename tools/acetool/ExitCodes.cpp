@@ -14,6 +14,7 @@ int ExitCodeFor(ErrorCode code) {
     case ErrorCode::NotFound:
     case ErrorCode::CannotOpen:
     case ErrorCode::ReadError:
+    case ErrorCode::OutOfMemory:
         return Unreadable;
     case ErrorCode::NotAce:
         return NotAnArchive;
@@ -34,6 +35,7 @@ int ExitCodeFor(ErrorCode code) {
     case ErrorCode::UnsupportedMethod:
     case ErrorCode::UnsafePath:
     case ErrorCode::Cancelled:
+    case ErrorCode::VolumeDeclined:
         return Damaged;
     }
     return Damaged;

@@ -1,6 +1,7 @@
 #include "PackageBuilder.h"
 
 #include "ace-write/ArchiveWriter.h"
+#include "ace-write/DosTimes.h"
 #include "core/PackageCopy.h"
 #include "core/PackageLocation.h"
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "toolkit/backends/Desktop.h"
 #include "toolkit/backends/headless/HeadlessBackend.h"
 #include "toolkit/backends/sdl/SdlBackend.h"
 #include "toolkit/classes/Exception.h"
@@ -15,14 +16,8 @@ std::unique_ptr<TBackend> CreateBackend() {
     if (name == "headless") return std::make_unique<THeadlessBackend>();
     if (name == "sdl") return std::make_unique<TSdlBackend>();
     if (!name.empty()) throw Exception("Unknown back end " + name + " (KUV_BACKEND is headless or sdl)");
-#ifdef _WIN32
-    return std::make_unique<TSdlBackend>(); // a Windows session always has its desktop
-#else
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((x11 && *x11) || (wayland && *wayland)) return std::make_unique<TSdlBackend>();
+    if (DesktopPresent()) return std::make_unique<TSdlBackend>();
     throw Exception("No display found (DISPLAY is not set); set KUV_BACKEND=headless to run without one");
-#endif
 }
 
 } // namespace toolkit

@@ -226,11 +226,7 @@ void TForm::PresentAll() {
 }
 
 void TForm::Paint() {
-    if (Color() != clNone) {
-        Canvas().Brush().Color = Color();
-        Canvas().Brush().Style = TBrushStyle::bsSolid;
-        Canvas().FillRect(ClientRect());
-    }
+    Canvas().FillWithColor(ClientRect(), Color());
     OnPaint(this);
 }
 

@@ -49,9 +49,8 @@ public:
     // application's loop).
     void Close();
     bool CloseQuery();
-    // Shows the form and runs a nested loop until ModalResult is set; returns it.
+    // Shows the form and runs a nested loop until SetModalResult gives a result; returns it.
     int ShowModal();
-    int ModalResult() const { return FModalResult; }
     void SetModalResult(int result) { FModalResult = result; }
 
     // The window's shape (top-level) or clip shape (child); none gives back the full rectangle.

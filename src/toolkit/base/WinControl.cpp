@@ -129,11 +129,7 @@ void TWinControl::PaintTo(TCanvas& canvas, int x, int y) {
 }
 
 void TWinControl::PaintWindow(TCanvas& canvas) {
-    if (Color() != clNone) {
-        canvas.Brush().Color = Color();
-        canvas.Brush().Style = TBrushStyle::bsSolid;
-        canvas.FillRect(ClientRect());
-    }
+    canvas.FillWithColor(ClientRect(), Color());
     PaintControls(canvas);
 }
 

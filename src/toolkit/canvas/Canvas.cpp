@@ -64,6 +64,13 @@ void TCanvas::FillRect(const TRect& rect) {
     FillDeviceRect(ToDevice(rect), ColorToPixel(FBrush.Color));
 }
 
+void TCanvas::FillWithColor(const TRect& rect, TColor color) {
+    if (color == clNone) return;
+    FBrush.Color = color;
+    FBrush.Style = TBrushStyle::bsSolid;
+    FillRect(rect);
+}
+
 void TCanvas::Line(TPoint from, TPoint to) {
     if (FPen.Color == clNone) return;
     const TPixel pixel = ColorToPixel(FPen.Color);

@@ -89,6 +89,8 @@ public:
 
     // Fills with the brush colour (a clear brush fills nothing).
     void FillRect(const TRect& rect);
+    // Makes the brush a solid one of `color` and fills; nothing at all for clNone (no colour).
+    void FillWithColor(const TRect& rect, TColor color);
     // A straight line in the pen colour from `from` up to but excluding `to`.
     void Line(TPoint from, TPoint to);
 

@@ -27,7 +27,6 @@ public:
     void SetTag(int tag) { FTag = tag; }
 
     const std::vector<TComponent*>& Components() const { return FComponents; }
-    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     TComponent* FindComponent(const std::string& name) const;
     // The owned component of that name and class; raises EPropertyError when there is none.
     template <class T>

@@ -20,10 +20,9 @@ public:
     explicit TDesktopFolderPicker(std::string program) : FProgram(std::move(program)) {}
 
     const std::string& Program() const { return FProgram; }
-#ifndef _WIN32
-    // The arguments given for a start folder and a title, program name first.
+    // The arguments a picker program (zenity or kdialog) is given for a start folder and a title,
+    // program name first; the Windows picker is no program and takes none.
     std::vector<std::string> Arguments(const std::string& initialFolder, const std::string& title) const;
-#endif
     // Runs the picker. Outer none: it could not be started; inner none: the user cancelled.
     std::optional<std::optional<std::string>> Run(const std::string& initialFolder,
                                                   const std::string& title) const;

@@ -24,7 +24,6 @@ public:
     const std::string& Text() const { return FText; }
     // Takes text as it is (callers pass it through OneLine and the limit); keeps caret and anchor.
     void SetText(const std::string& text);
-    std::size_t MaxLength() const { return FMaxLength; }
     // Cuts text to the limit at a character boundary.
     std::string Fit(std::string text) const { return CutAt(std::move(text), FMaxLength); }
 

@@ -9,7 +9,7 @@
 
 #include "../base/ToolkitFixture.h"
 #include "toolkit/backends/BackendChoice.h"
-#include "toolkit/backends/headless/Screenshot.h"
+#include "support/Screenshot.h"
 #include "support/Environment.h"
 
 // SDL's D-Bus helper keeps a buffer until the process ends; it is not ours to free.

@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "WidgetFixture.h"
-#include "toolkit/backends/headless/Screenshot.h"
+#include "support/Screenshot.h"
 #include "toolkit/base/Timer.h"
 #include "toolkit/canvas/FontEngine.h"
 #include "toolkit/classes/DescriptionReader.h"

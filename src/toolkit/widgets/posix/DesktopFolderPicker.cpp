@@ -19,11 +19,6 @@ extern char** environ;
 namespace toolkit {
 namespace {
 
-std::string BaseName(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::optional<std::string> FindOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     if (!path) return std::nullopt;
@@ -82,21 +77,6 @@ std::optional<TDesktopFolderPicker> TDesktopFolderPicker::Find() {
     for (const char* name : {"zenity", "kdialog"})
         if (auto program = FindOnPath(name)) return TDesktopFolderPicker(*program);
     return std::nullopt;
-}
-
-std::vector<std::string> TDesktopFolderPicker::Arguments(const std::string& initialFolder,
-                                                         const std::string& title) const {
-    const std::string name = BaseName(FProgram);
-    if (name == "kdialog") {
-        std::vector<std::string> args{FProgram, "--title", title, "--getexistingdirectory"};
-        if (!initialFolder.empty()) args.push_back(initialFolder);
-        return args;
-    }
-    std::vector<std::string> args{FProgram, "--file-selection", "--directory", "--title=" + title};
-    // A trailing separator makes the picker open inside the folder rather than at its parent.
-    if (!initialFolder.empty())
-        args.push_back("--filename=" + initialFolder + (initialFolder.back() == '/' ? "" : "/"));
-    return args;
 }
 
 std::optional<std::optional<std::string>> TDesktopFolderPicker::Run(const std::string& initialFolder,

@@ -1,16 +1,5 @@
 #include "core/DefaultRoot.h"
 
-#ifdef _WIN32
-
-namespace core {
-
-// The installer's own default on Windows, whoever runs it.
-std::string DefaultRoot() { return "C:\\Games\\"; }
-
-} // namespace core
-
-#else
-
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
@@ -41,5 +30,3 @@ std::string DefaultRoot() {
 }
 
 } // namespace core
-
-#endif

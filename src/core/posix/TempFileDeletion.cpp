@@ -1,19 +1,7 @@
 #include "core/TempFileDeletion.h"
 
+#include "core/AsciiCase.h"
 #include "platform/Files.h"
-
-#ifdef _WIN32
-
-namespace core {
-
-// Windows compares file names without case itself.
-bool DeleteFileIgnoringCase(const std::string& directory, std::string_view name) {
-    return !name.empty() && platform::DeleteFile(directory + std::string(name));
-}
-
-} // namespace core
-
-#else
 
 #include <dirent.h>
 #include <memory>
@@ -21,15 +9,6 @@ bool DeleteFileIgnoringCase(const std::string& directory, std::string_view name)
 namespace core {
 
 namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
 
 struct DirectoryCloser {
     void operator()(DIR* directory) const { ::closedir(directory); }
@@ -45,7 +24,7 @@ bool DeleteFileIgnoringCase(const std::string& directory, std::string_view name)
     if (!listing) return false;
     while (const dirent* entry = ::readdir(listing.get())) {
         std::string_view entryName = entry->d_name;
-        if (entryName != name && SameIgnoringCase(entryName, name) &&
+        if (entryName != name && SameIgnoringAsciiCase(entryName, name) &&
             platform::DeleteFile(directory + std::string(entryName)))
             return true;
     }
@@ -53,5 +32,3 @@ bool DeleteFileIgnoringCase(const std::string& directory, std::string_view name)
 }
 
 } // namespace core
-
-#endif

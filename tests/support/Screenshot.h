@@ -1,4 +1,5 @@
 #pragma once
+// PNG files of what the tests painted, to look at after a run.
 #include <string>
 
 namespace toolkit {

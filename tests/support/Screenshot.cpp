@@ -1,4 +1,4 @@
-#include "toolkit/backends/headless/Screenshot.h"
+#include "support/Screenshot.h"
 
 #include "platform/StdioFile.h"
 

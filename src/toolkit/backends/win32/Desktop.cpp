@@ -1,0 +1,7 @@
+#include "toolkit/backends/Desktop.h"
+
+namespace toolkit {
+
+bool DesktopPresent() { return true; }
+
+} // namespace toolkit
