@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,6 +94,17 @@ struct MusicCalls {
     TBassmodMusicFree MusicFree = nullptr;
     TBassmodFree Free = nullptr;
 };
+
+// Whether the library's SDL holds its audio subsystem. The test sees it only where the library
+// uses the system's shared SDL, as the test does; a library with SDL linked in (the shipped
+// builds) keeps that to itself, and the answer is empty.
+std::optional<bool> LibraryHoldsAudio() {
+#ifdef KUV_MUSIC_CARRIES_SDL
+    return std::nullopt;
+#else
+    return SDL_WasInit(SDL_INIT_AUDIO) != 0;
+#endif
+}
 
 class MusicLibraryTest : public testing::Test {
 protected:
@@ -226,7 +238,7 @@ TEST_F(MusicLibraryTest, StopClosesTheDeviceAndPlayOpensItAgain) {
     const std::vector<int16_t> samples = ReadCapture();
     EXPECT_LT(FirstAudibleFrame(samples), samples.size() / Channels) << "the replay is silent";
     EXPECT_FALSE(calls_.MusicPlay()) << "the module was freed";
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "freeing the music gives back SDL's audio";
+    EXPECT_NE(LibraryHoldsAudio(), true) << "freeing the music gives back SDL's audio";
     calls_.Free();
 }
 
@@ -235,11 +247,11 @@ TEST_F(MusicLibraryTest, StopClosesTheDeviceAndPlayOpensItAgain) {
 TEST_F(MusicLibraryTest, TheCloseSequenceLeavesNoAudioHeld) {
     StartModule(module_, PlayFlags);
     ASSERT_TRUE(WaitForCapture(FrameBytes * Rate));
-    ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    ASSERT_NE(LibraryHoldsAudio(), false);
     calls_.MusicStop();
     calls_.MusicFree();
     library_->Unload();
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_NE(LibraryHoldsAudio(), true);
     EXPECT_TRUE(CaptureStopsGrowing());
 }
 
@@ -324,12 +336,12 @@ TEST_F(MusicLibraryTest, InitTakesTheDefaultDeviceOnce) {
     for (const Case& bad : {Case{0, Rate}, Case{1, Rate}, Case{BASSMOD_DEFAULT_DEVICE, 0},
                             Case{BASSMOD_DEFAULT_DEVICE, 7999}, Case{BASSMOD_DEFAULT_DEVICE, 192001}}) {
         EXPECT_FALSE(calls_.Init(bad.device, bad.rate, 0)) << bad.device << " at " << bad.rate;
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_NE(LibraryHoldsAudio(), true);
     }
     ASSERT_TRUE(calls_.Init(BASSMOD_DEFAULT_DEVICE, Rate, 0));
     EXPECT_FALSE(calls_.Init(BASSMOD_DEFAULT_DEVICE, Rate, 0));
     calls_.Free();
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_NE(LibraryHoldsAudio(), true);
     EXPECT_TRUE(calls_.Init(BASSMOD_DEFAULT_DEVICE, Rate, 0));
     calls_.Free();
 }
@@ -337,7 +349,7 @@ TEST_F(MusicLibraryTest, InitTakesTheDefaultDeviceOnce) {
 TEST_F(MusicLibraryTest, WithoutAnAudioDeviceEveryCallFailsQuietly) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(calls_.Init(BASSMOD_DEFAULT_DEVICE, Rate, 0));
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_NE(LibraryHoldsAudio(), true);
     EXPECT_FALSE(calls_.MusicLoad(0, module_.c_str(), 0, 0, PlayFlags));
     EXPECT_FALSE(calls_.MusicPlay());
     EXPECT_FALSE(calls_.MusicStop());
