@@ -152,7 +152,7 @@ build_entry() { # source version build-function fetch-command...
 }
 
 # The recipe of an entry: its build function's text with that of the script's own functions it
-# calls (sdl_build), and the flags. This file's helpers are not part of it: after changing one
+# calls (sdl_build), and the flags, the same from any clone. This file's helpers are not part of it: after changing one
 # (libopenmpt_xm_only, say), change the build functions that call it too, so that they are rebuilt.
 recipe_of() { # build-function
     local word
@@ -163,7 +163,9 @@ recipe_of() { # build-function
                 declare -f "$word"
             fi
         done
-        echo "${cmake_args[*]} $deps_flags"
+        # Where the clone lies is no part of it (the toolchain file's path).
+        local flags="${cmake_args[*]} $deps_flags"
+        echo "${flags//"$PWD"/<source>}"
     } | sha256sum | cut -c1-16
 }
 
