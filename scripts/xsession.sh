@@ -40,6 +40,22 @@ fail() {
     exit 1
 }
 
+# make_small_release: a 4 MB demo release in 44 volumes and its installer in $work/release/, from
+# $make_content, $acetool, $mkinstaller and the installer base $base (the end-to-end tests set
+# them, and $source_dir); $work is made afresh.
+make_small_release() {
+    local tool
+    for tool in "$mkinstaller" "$acetool" "$make_content" "$xshot"; do
+        [ -x "$tool" ] || fail "$tool is not built"
+    done
+    rm -rf "$work"
+    mkdir -p "$work/release"
+    "$make_content" "$work/content" 4 >/dev/null || fail "no demo content"
+    (cd "$work/content" && "$acetool" c "$work/release/kv.ace" --volumes 44 ./* >/dev/null) || fail "no archive"
+    "$mkinstaller" "$source_dir/resources/release" "$base" "$work/release/kuvinstaller" >/dev/null ||
+        fail "no installer"
+}
+
 # start_installer PROGRAM RUN-FOLDER [LAUNCHER...]: a fresh home and temporary folder in RUN-FOLDER,
 # boxes logged to RUN-FOLDER/boxes, music to RUN-FOLDER/music.raw; waits for the main window and
 # sets $main, $x0 and $y0 (its origin). A LAUNCHER command, when given, is run with PROGRAM as its

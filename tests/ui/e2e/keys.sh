@@ -11,14 +11,7 @@ set -uo pipefail
 source_dir=$1 work=$2 base=$3 mkinstaller=$4 acetool=$5 make_content=$6 xshot=$7
 source "$source_dir/scripts/xsession.sh"
 xsession_require
-for tool in "$mkinstaller" "$acetool" "$make_content" "$xshot"; do
-    [ -x "$tool" ] || fail "$tool is not built"
-done
-rm -rf "$work"
-mkdir -p "$work/release"
-"$make_content" "$work/content" 4 >/dev/null || fail "no demo content"
-(cd "$work/content" && "$acetool" c "$work/release/kv.ace" --volumes 44 ./* >/dev/null) || fail "no archive"
-"$mkinstaller" "$source_dir/resources/release" "$base" "$work/release/kuvinstaller" >/dev/null || fail "no installer"
+make_small_release
 xsession_start
 
 # A whole install in run folder $1 by keys: Return through the pages, on the question and on the
