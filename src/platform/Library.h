@@ -15,7 +15,8 @@ public:
 
 #ifndef _WIN32
     // Loads one of the system's own libraries by its file name ("libfontconfig.so.1"), found only
-    // where the dynamic loader looks; never from the current directory. Empty when it is absent.
+    // where the dynamic loader looks; never from the current directory. Empty when it is absent. It
+    // stays mapped for the life of the process.
     static std::optional<Library> LoadSystem(const char* fileName);
 
     // Loads the library from an anonymous memory file holding a copy of the file's bytes.

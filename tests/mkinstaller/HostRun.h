@@ -23,3 +23,9 @@ inline Outcome Execute(const std::string& command) {
 }
 
 inline std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+// Whether the host program fits below the package offset's seven digits. The sanitizer build's
+// does not (its instrumented code is several times larger); the optimised build runs those tests.
+inline bool HostFitsThePackageOffset(const std::filesystem::path& host) {
+    return std::filesystem::file_size(host) <= 9'999'999;
+}

@@ -62,6 +62,8 @@ protected:
     fs::path home = work.Path() / "home";
 
     void SetUp() override {
+        if (!HostFitsThePackageOffset(HOST_PROGRAM))
+            GTEST_SKIP() << "the host program is past the package offset's seven digits";
         fs::create_directories(tempDir);
         fs::create_directories(home);
     }

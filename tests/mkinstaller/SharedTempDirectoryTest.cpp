@@ -41,6 +41,8 @@ protected:
     fs::path victim = work.Path() / "victim.txt";
 
     void SetUp() override {
+        if (!HostFitsThePackageOffset(HOST_PROGRAM))
+            GTEST_SKIP() << "the host program is past the package offset's seven digits";
         fs::create_directories(shared);
         fs::create_directories(home);
         const fs::path release = fs::path(KUV_SOURCE_DIR) / "resources/release";

@@ -53,7 +53,8 @@ std::optional<Library> Library::Load(const std::string& path, std::string* error
 std::optional<Library> Library::LoadSystem(const char* fileName) {
     // A name with a slash would be taken as a path.
     if (std::strchr(fileName, '/') != nullptr) return std::nullopt;
-    if (void* handle = ::dlopen(fileName, RTLD_NOW | RTLD_LOCAL)) return Library(handle);
+    // Never unmapped: a system library keeps caches and threads of its own past our use of it.
+    if (void* handle = ::dlopen(fileName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) return Library(handle);
     return std::nullopt;
 }
 
