@@ -40,19 +40,19 @@ fail() {
     exit 1
 }
 
-# make_small_release: a 4 MB demo release in 44 volumes and its installer in $work/release/, from
-# $make_content, $acetool, $mkinstaller and the installer base $base (the end-to-end tests set
-# them, and $source_dir); $work is made afresh.
+# make_small_release [PROGRAM]: a 4 MB demo release in 44 volumes and its installer (PROGRAM, by
+# default kuvinstaller) in $work/release/, from $make_content, $acetool, $mkinstaller and the
+# installer base $base (the end-to-end tests set them, and $source_dir); $work is made afresh.
 make_small_release() {
-    local tool
-    for tool in "$mkinstaller" "$acetool" "$make_content" "$xshot"; do
+    local tool program=${1:-kuvinstaller}
+    for tool in "$mkinstaller" "$acetool" "$make_content" ${xshot:+"$xshot"}; do
         [ -x "$tool" ] || fail "$tool is not built"
     done
     rm -rf "$work"
     mkdir -p "$work/release"
     "$make_content" "$work/content" 4 >/dev/null || fail "no demo content"
     (cd "$work/content" && "$acetool" c "$work/release/kv.ace" --volumes 44 ./* >/dev/null) || fail "no archive"
-    "$mkinstaller" "$source_dir/resources/release" "$base" "$work/release/kuvinstaller" >/dev/null ||
+    "$mkinstaller" "$source_dir/resources/release" "$base" "$work/release/$program" >/dev/null ||
         fail "no installer"
 }
 

@@ -6,12 +6,7 @@
 set -uo pipefail
 prefix=$1 source_dir=$2 work=$3 base=$4 mkinstaller=$5 acetool=$6 make_content=$7
 source "$source_dir/scripts/xsession.sh"
-rm -rf "$work"
-mkdir -p "$work/release"
-"$make_content" "$work/content" 4 >/dev/null || fail "no demo content"
-(cd "$work/content" && "$acetool" c "$work/release/kv.ace" --volumes 44 ./* >/dev/null) || fail "no archive"
-"$mkinstaller" "$source_dir/resources/release" "$base" "$work/release/kuvinstaller.exe" >/dev/null ||
-    fail "no installer"
+make_small_release kuvinstaller.exe
 wine_session "$prefix"
 
 # run_silent RUN-FOLDER RELEASE-FOLDER: the installer of RELEASE-FOLDER into RUN-FOLDER/dest, its
